@@ -126,6 +126,12 @@ Result need_more() {
   return Result{};
 }
 
+Result overlong_key() {
+  Result r = key_event(kMaxSequence, kUnknown, 0);
+  r.overlong = true;
+  return r;
+}
+
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 uint8_t mods_from_param(int p) {
   if (p < 2) return 0;
@@ -188,9 +194,15 @@ bool utf8_continuation_ok(const uint8_t* b, size_t i) {
   return c >= 0x80 && c <= 0xBF;
 }
 
+// A key press whose bytes form no character still counts once, as "?".
+Result unreadable_char(size_t consumed) {
+  return char_event(consumed, '?', kScanOf['?'], 0, 0);
+}
+
 Result converted_char(size_t consumed, const uint8_t* b, size_t len, const Config& config) {
   const int c = config.to_cp852 != nullptr ? config.to_cp852(b, len) : -1;
-  return char_event(consumed, c < 0 ? '?' : static_cast<uint8_t>(c), 0, 0, 0);
+  if (c < 0) return unreadable_char(consumed);
+  return char_event(consumed, static_cast<uint8_t>(c), 0, 0, 0);
 }
 
 // One character that is not an escape sequence.
@@ -199,11 +211,13 @@ Result decode_char(const uint8_t* b, size_t n, bool final, const Config& config)
   if (b0 < 0x20 || b0 == 0x7F) return decode_control(b0);
   if (b0 < 0x80) return char_event(1, b0, kScanOf[b0], 0, 0);
   if (!config.utf8) return converted_char(1, b, 1, config);
+  // A broken sequence counts as one key for its longest valid beginning; a byte that no
+  // sequence starts with counts alone.
   const size_t len = utf8_length(b0);
-  if (len == 0) return nothing(1);  // a stray continuation or a byte no sequence starts with
+  if (len == 0) return unreadable_char(1);
   for (size_t i = 1; i < len; ++i) {
-    if (i >= n) return final ? nothing(1) : need_more();
-    if (!utf8_continuation_ok(b, i)) return nothing(1);
+    if (i >= n) return final ? unreadable_char(n) : need_more();
+    if (!utf8_continuation_ok(b, i)) return unreadable_char(i);
   }
   return converted_char(len, b, len, config);
 }
@@ -265,10 +279,8 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
   while (i < n && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
   const size_t params_end = i;
   while (i < n && b[i] >= 0x20 && b[i] <= 0x2F && b[i] != '$') ++i;
-  if (i >= n || i >= kMaxSequence) {
-    if (i >= kMaxSequence) return key_event(kMaxSequence, kUnknown, 0);
-    return final ? key_event(n, kUnknown, 0) : need_more();
-  }
+  if (i >= kMaxSequence) return overlong_key();
+  if (i >= n) return final ? key_event(n, kUnknown, 0) : need_more();
   const uint8_t f = b[i];
   if (f != '$' && (f < 0x40 || f > 0x7E)) return key_event(i, kUnknown, 0);  // broken off
   const size_t consumed = i + 1;
@@ -306,7 +318,7 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
 Result decode_ss3(const uint8_t* b, size_t n, bool final) {
   size_t i = 2;
   while (i < n && i < kMaxSequence && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
-  if (i >= kMaxSequence) return key_event(kMaxSequence, kUnknown, 0);
+  if (i >= kMaxSequence) return overlong_key();
   if (i >= n) return final ? key_event(n, kUnknown, 0) : need_more();
   const uint8_t f = b[i];
   if (f < 0x40 || f > 0x7E) return key_event(i, kUnknown, 0);
@@ -327,10 +339,10 @@ Result decode_ss3(const uint8_t* b, size_t n, bool final) {
 
 Result with_alt(Result r) {
   ++r.consumed;
-  // Alt with a character that has no scan code (a letter outside US ASCII) gives the character.
-  if (r.has_event && r.event.kind == InputEvent::Kind::Key &&
-      (r.event.scan != 0 || r.event.ch == 0)) {
+  if (r.has_event && r.event.kind == InputEvent::Kind::Key) {
     r.event.mods |= Console::kLeftAlt;
+    // A special key needs a code after its 0; a letter outside US ASCII has no scan code here.
+    if (r.event.scan == 0) r.event.scan = kUnknownSequenceCode;
   }
   return r;
 }
@@ -357,11 +369,26 @@ Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& confi
   }
   const Result inner = decode_char(b + 1, n - 1, final, config);
   if (inner.consumed == 0) return inner;
-  if (!inner.has_event) return esc;  // ESC and a byte that forms nothing: the Esc key alone
   return with_alt(inner);
 }
 
 }  // namespace
+
+Skip skip_overlong(const uint8_t* bytes, size_t n) {
+  Skip s;
+  while (s.consumed < n) {
+    const uint8_t c = bytes[s.consumed];
+    // As decode_csi reads them: rxvt's '$' is a final byte, not an intermediate.
+    if (c >= 0x20 && c <= 0x3F && c != '$') {
+      ++s.consumed;
+      continue;
+    }
+    if ((c >= 0x40 && c <= 0x7E) || c == '$') ++s.consumed;
+    s.done = true;
+    break;
+  }
+  return s;
+}
 
 Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config) {
   if (n == 0) return need_more();

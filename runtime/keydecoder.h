@@ -22,6 +22,9 @@ struct Config {
 struct Result {
   size_t consumed = 0;  // 0: the bytes may be the start of a longer sequence; wait for more
   bool has_event = false;
+  // The sequence is longer than kMaxSequence: its first kMaxSequence bytes gave the key, and the
+  // bytes up to its final byte still belong to it (skip_overlong).
+  bool overlong = false;
   Console::InputEvent event;
 };
 
@@ -30,9 +33,19 @@ struct Result {
 // Whenever n > 0 and `final` is set, at least one byte is consumed. At most one event results.
 Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config);
 
-// The code an escape sequence that the decoder does not know delivers after its 0.
+// The rest of an overlong sequence at the front of `bytes`: its parameter and intermediate bytes
+// and then its final byte. `done` once the sequence has ended (a byte that cannot belong to it
+// ends it too, and is not consumed).
+struct Skip {
+  size_t consumed = 0;
+  bool done = false;
+};
+Skip skip_overlong(const uint8_t* bytes, size_t n);
+
+// The code an escape sequence that the decoder does not know delivers after its 0; also the code
+// of Alt with a character that has no key of its own on a PC keyboard.
 inline constexpr uint8_t kUnknownSequenceCode = 255;
-// Longest escape sequence taken as one; a longer one is consumed as an unknown key.
+// Longest escape sequence decoded as it stands; a longer one is one unknown key.
 inline constexpr size_t kMaxSequence = 32;
 
 }  // namespace KeyDecoder

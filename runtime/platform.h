@@ -64,4 +64,15 @@ class Platform {
   virtual void shutdown() = 0;
 };
 
+// Where keys come from when they do not come with the screen: standard input's bytes, or the key
+// events of a console beside a redirected output.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // The next input event without waiting; false when none is ready.
+  virtual bool read_event(InputEvent& e) = 0;
+  // Returns when read_event may have something new (or earlier: callers ask again).
+  virtual void wait() = 0;
+};
+
 }  // namespace Console

@@ -341,10 +341,6 @@ __attribute__((noinline)) void OVERFLOW() {
   error_stop(kOverflowError, __builtin_return_address(0));
 }
 
-bool has_error_addr() {
-  return g_has_error;
-}
-
 void error_stop(uint16_t code, const void* addr) {
   ERRORCODE = code;
   ERRORADDR = CodeLoc::image_offset(addr);

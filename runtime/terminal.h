@@ -1,7 +1,5 @@
-// The console's platform over the process's standard input and output. Standard output on a
-// terminal is drawn with a few escape sequences; anywhere else it gets the plain text of the run.
-// Standard input's bytes are decoded into keys. The terminal's settings are given back exactly as
-// found on every way out.
+// The console's platform on a POSIX system: the terminal screen when standard output is a
+// terminal with cursor addressing, the plain transcript anywhere else; keys from standard input.
 #pragma once
 
 #include "platform.h"

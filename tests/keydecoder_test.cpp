@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bytekeys.h"
 #include "charset.h"
 #include "console.h"
 #include "memscreen.h"
@@ -17,29 +20,29 @@ KeyDecoder::Config utf8_config() {
   return {true, Charset::to_cp852};
 }
 
-// Feeds the chunks as separate reads. Between chunks nothing times out; after the last one no
-// more bytes come, so a partial sequence is decoded as it stands.
+// Feeds the chunks as separate reads, as the terminal does: between chunks nothing times out;
+// after the last one the input ends, so a partial sequence is decoded as it stands.
 std::vector<int> keys_of(const std::vector<std::string>& chunks,
                          const KeyDecoder::Config& config = utf8_config()) {
   MemScreen screen(10, 2);
   Console::start(screen);
-  std::string pending;
-  auto drain = [&](bool final) {
-    while (!pending.empty()) {
-      const auto* p = reinterpret_cast<const uint8_t*>(pending.data());
-      const KeyDecoder::Result r = KeyDecoder::decode(p, pending.size(), final, config);
-      if (r.consumed == 0) break;
-      EXPECT_LE(r.consumed, pending.size());
-      if (r.has_event) screen.type(r.event);
-      pending.erase(0, r.consumed);
-    }
-  };
+  KeyInput::ByteKeys keys(config);
+  Console::InputEvent e;
   for (const std::string& chunk : chunks) {
-    pending += chunk;
-    drain(false);
+    size_t fed = 0;
+    while (fed < chunk.size()) {
+      const size_t n = std::min(keys.room(), chunk.size() - fed);
+      EXPECT_GT(n, 0u) << "a full buffer is always decodable";
+      if (n == 0) break;
+      std::memcpy(keys.space(), chunk.data() + fed, n);
+      keys.added(n);
+      fed += n;
+      while (keys.next(e)) screen.type(e);
+    }
   }
-  drain(true);
-  EXPECT_TRUE(pending.empty()) << "every byte consumed";
+  keys.end();
+  while (keys.pending_bytes() > 0 && keys.next(e)) screen.type(e);
+  EXPECT_EQ(keys.pending_bytes(), 0u) << "every byte consumed";
   std::vector<int> got;
   while (Console::KEYPRESSED()) got.push_back(Console::READKEY());
   return got;
@@ -127,11 +130,20 @@ TEST(KeyDecoder, EveryFamilyOfKeys) {
       {"focus in and out give no key", "\x1b[I\x1b[Ox", {'x'}},
       {"broken-off CSI, then a key", "\x1b[12\rz", {0, 255, 13, 'z'}},
       {"partial CSI at the end", "\x1b[1;", {0, 255}},
-      {"stray continuation bytes", "\x80\xbfk", {'k'}},
-      {"invalid UTF-8 leads", "\xc0\xc1\xf5\xffk", {'k'}},
-      {"overlong and surrogate forms", "\xe0\x80\x80\xed\xa0\x80k", {'k'}},
-      {"truncated UTF-8 then a key", "\xc3z", {'z'}},
-      {"truncated UTF-8 at the end", "\xe2\x82", {}},
+      // A byte that forms no character is still a key press: "?", one for each longest broken
+      // beginning of a sequence.
+      {"stray continuation bytes", "\x80\xbfk", {'?', '?', 'k'}},
+      {"invalid UTF-8 leads", "\xc0\xc1\xf5\xffk", {'?', '?', '?', '?', 'k'}},
+      {"overlong and surrogate forms",
+       "\xe0\x80\x80\xed\xa0\x80k",
+       {'?', '?', '?', '?', '?', '?', 'k'}},
+      {"truncated UTF-8 then a key", "\xc3z", {'?', 'z'}},
+      {"truncated UTF-8 at the end", "\xe2\x82", {'?'}},
+      {"truncated three-byte character then a key", "\xe2\x82z", {'?', 'z'}},
+      // Alt with any character is a special key: two characters.
+      {"Alt+e acute", "\x1b\xc3\xa9", {0, 255}},
+      {"Alt+o double acute, then a letter", "\x1b\xc5\x91x", {0, 255, 'x'}},
+      {"Esc then a byte that forms nothing", "\x1b\xffx", {0, 53, 'x'}},
   };
   for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
 }
@@ -171,13 +183,43 @@ TEST(KeyDecoder, SingleByteLocale) {
   Charset::init_for("UTF-8");
 }
 
-TEST(KeyDecoder, OverlongSequenceIsConsumedAsOneUnknownKey) {
-  const std::string long_csi = "\x1b[" + std::string(100, '1') + "~";
-  const std::vector<int> got = keys_of(long_csi);
-  ASSERT_GE(got.size(), 2u);
-  EXPECT_EQ(got[0], 0);
-  EXPECT_EQ(got[1], 255);
-  EXPECT_LE(got.size(), long_csi.size());
+TEST(KeyDecoder, OverlongSequenceIsOneKeyUpToItsFinalByte) {
+  const std::string digits(100, '1');
+  struct SplitCase {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::vector<int> chars;
+  };
+  const SplitCase cases[] = {
+      {"CSI with 100 digits", {"\x1b[" + digits + "~"}, {0, 255}},
+      {"then a letter", {"\x1b[" + digits + "~x"}, {0, 255, 'x'}},
+      {"SS3 with 100 digits, then a letter", {"\x1bO" + digits + "Px"}, {0, 255, 'x'}},
+      {"split across many reads",
+       {"\x1b[" + digits.substr(0, 50), digits.substr(50), "~y"},
+       {0, 255, 'y'}},
+      {"broken off by a control byte, which is a key", {"\x1b[" + digits + "\r"}, {0, 255, 13}},
+      {"broken off by the end of the input", {"\x1b[" + digits}, {0, 255}},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
+}
+
+TEST(KeyDecoder, OverlongSequenceBrokenOffByTheTimeOut) {
+  // The rest of an overlong sequence that never comes: after the time-out, bytes are keys again.
+  KeyInput::ByteKeys keys(utf8_config());
+  const std::string start = "\x1b[" + std::string(40, '2');
+  std::memcpy(keys.space(), start.data(), start.size());
+  keys.added(start.size());
+  Console::InputEvent e;
+  ASSERT_TRUE(keys.next(e));
+  EXPECT_EQ(e.scan, KeyDecoder::kUnknownSequenceCode);
+  EXPECT_FALSE(keys.next(e));
+  EXPECT_TRUE(keys.partial()) << "waits for the rest, with the time-out";
+  keys.time_out();
+  EXPECT_FALSE(keys.next(e));
+  std::memcpy(keys.space(), "q", 1);
+  keys.added(1);
+  ASSERT_TRUE(keys.next(e));
+  EXPECT_EQ(e.ch, 'q');
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
-// Fuzzes the key decoder as the terminal drives it: any bytes, delivered in any split across
-// reads, with time-outs in between. Every byte is consumed, no read waits forever, and no more
-// keys come out than bytes went in.
+// Fuzzes the key input as the terminal drives it: any bytes, delivered in any split across reads,
+// with time-outs in between. Every byte is consumed, a full buffer always gives way, no read waits
+// forever, and no more keys come out than bytes went in.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "bytekeys.h"
 #include "charset.h"
-#include "keydecoder.h"
 
 namespace {
-
-constexpr size_t kPendingSize = 64;  // as the terminal's buffer of undecoded bytes
 
 void require(bool ok) {
   if (!ok) std::abort();
@@ -30,42 +28,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Charset::init_for("UTF-8");
     ready = true;
   }
-  const KeyDecoder::Config config{(split & 0x80) == 0, Charset::to_cp852};
+  KeyInput::ByteKeys keys(KeyDecoder::Config{(split & 0x80) == 0, Charset::to_cp852});
 
-  uint8_t pending[kPendingSize];
-  size_t pending_len = 0;
   size_t fed = 0;
   size_t events = 0;
   size_t round = 0;
-
-  auto decode_all = [&](bool final) {
-    while (pending_len > 0) {
-      const KeyDecoder::Result r = KeyDecoder::decode(pending, pending_len, final, config);
-      require(r.consumed <= pending_len);
-      if (final) require(r.consumed >= 1);
-      // A full buffer always holds something decodable, or reading would stall.
-      if (pending_len == kPendingSize) require(r.consumed >= 1);
-      if (r.consumed == 0) return;
-      if (r.has_event && r.event.kind == Console::InputEvent::Kind::Key) ++events;
-      std::memmove(pending, pending + r.consumed, pending_len - r.consumed);
-      pending_len -= r.consumed;
+  Console::InputEvent e;
+  auto take_all = [&] {
+    while (keys.next(e)) {
+      if (e.kind == Console::InputEvent::Kind::Key) ++events;
+      require(events <= fed);
     }
   };
 
   while (fed < size) {
     size_t chunk = static_cast<size_t>((split & 0x0F) + 1) + (round % 3);
     if (chunk > size - fed) chunk = size - fed;
-    if (chunk > kPendingSize - pending_len) chunk = kPendingSize - pending_len;
-    std::memcpy(pending + pending_len, data + fed, chunk);
-    pending_len += chunk;
+    if (chunk > keys.room()) chunk = keys.room();
+    require(chunk > 0);  // a full buffer always holds something decodable
+    std::memcpy(keys.space(), data + fed, chunk);
+    keys.added(chunk);
     fed += chunk;
-    decode_all(false);
-    if ((timeouts >> (round % 8)) & 1) decode_all(true);  // no byte came within the time-out
+    take_all();
+    if ((timeouts >> (round % 8)) & 1) {  // no byte came within the time-out
+      keys.time_out();
+      take_all();
+    }
     ++round;
     require(round <= size + 1);
   }
-  decode_all(true);
-  require(pending_len == 0);
+  keys.end();
+  while (keys.pending_bytes() > 0) {
+    require(keys.next(e));
+    if (e.kind == Console::InputEvent::Kind::Key) ++events;
+  }
   require(events <= size);
   return 0;
 }

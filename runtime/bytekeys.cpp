@@ -1,0 +1,50 @@
+#include "bytekeys.h"
+
+#include <cstring>
+
+namespace KeyInput {
+
+Console::InputEvent ByteKeys::end_of_input_key() {
+  Console::InputEvent e;
+  e.ch = 26;
+  e.vk = 'Z';
+  e.scan = 44;
+  e.mods = Console::kCtrl;
+  return e;
+}
+
+void ByteKeys::drop(size_t n) {
+  std::memmove(pending_, pending_ + n, len_ - n);
+  len_ -= n;
+}
+
+bool ByteKeys::next(Console::InputEvent& e) {
+  for (;;) {
+    if (skipping_) {
+      const KeyDecoder::Skip s = KeyDecoder::skip_overlong(pending_, len_);
+      drop(s.consumed);
+      // A sequence broken off for longer than the time-out is over as well.
+      if (s.done || ended_ || timed_out_) {
+        skipping_ = false;
+        timed_out_ = timed_out_ && len_ > 0;
+      }
+      if (skipping_) return false;
+    }
+    if (len_ == 0) {
+      if (!ended_) return false;
+      e = end_of_input_key();
+      return true;
+    }
+    const KeyDecoder::Result r = KeyDecoder::decode(pending_, len_, ended_ || timed_out_, config_);
+    if (r.consumed == 0) return false;  // the start of a sequence: more bytes, or the time-out
+    drop(r.consumed);
+    timed_out_ = false;
+    skipping_ = r.overlong;
+    if (r.has_event) {
+      e = r.event;
+      return true;
+    }
+  }
+}
+
+}  // namespace KeyInput

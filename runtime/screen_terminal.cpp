@@ -1,0 +1,256 @@
+#include "screen_terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "charset.h"
+#include "os.h"
+#include "tty.h"
+
+namespace Platforms {
+namespace {
+
+// ==== Escape sequences sent to the terminal ====================================================
+// Nothing else is sent: no colours, no alternate screen. The scroll region is the one mode set,
+// and the restore path resets it.
+constexpr std::string_view kCursorHome = "\x1b[H";          // cursor to row 1, column 1
+constexpr std::string_view kClearScreen = "\x1b[2J";        // blank the whole screen
+constexpr std::string_view kWholeScreenScrolls = "\x1b[r";  // scroll region reset; homes the cursor
+// With numbers: "\x1b[<row>;<col>H" cursor position; "\x1b[1;<rows>r" scroll region of the
+// window's rows (also homes the cursor). Scrolling is the terminal's own line feed on the
+// window's bottom row.
+
+// The terminal's size; false when it cannot tell.
+bool terminal_size(uint32_t& cols, uint32_t& rows) {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  cols = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
+}
+
+uint32_t smaller(uint32_t a, uint32_t b) {
+  return a < b ? a : b;
+}
+
+}  // namespace
+
+ScreenTerminal::ScreenTerminal(const KeyDecoder::Config& keys, bool input_tty) : keys_(keys) {
+  terminal_size(cols_, rows_);
+  term_cols_ = cols_;
+  term_rows_ = rows_;
+  cells_.reset(new (std::nothrow) char[static_cast<size_t>(cols_) * rows_]);
+  if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
+  Tty::take(input_tty, true, true);
+}
+
+Console::ScreenInfo ScreenTerminal::screen_info() {
+  return {1, 1, cols_, rows_, 0x07, want_x_, want_y_};
+}
+
+void ScreenTerminal::get_cursor(uint32_t& x, uint32_t& y) {
+  x = want_x_;
+  y = want_y_;
+}
+
+void ScreenTerminal::set_cursor(uint32_t x, uint32_t y) {
+  want_x_ = x;
+  want_y_ = y;
+  // A smaller terminal follows the cursor.
+  if (!fits_ && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
+  done_call();
+}
+
+void ScreenTerminal::fill_rect(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) {
+  if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
+  drawn_ = true;
+  if (fits_ && !redraw_) {
+    append(kCursorHome);
+    append(kClearScreen);
+    at_x_ = at_y_ = 1;
+    cursor_known_ = true;
+  } else {
+    redraw_ = true;
+  }
+  done_call();
+}
+
+void ScreenTerminal::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t) {
+  drawn_ = true;
+  if (x <= cols_ && y >= 1 && y <= rows_) {
+    // Nothing goes outside the window: a run is cut at its right edge.
+    const uint32_t fit = smaller(n, cols_ - x + 1);
+    if (cells_) std::memcpy(row_cells(y) + (x - 1), chars, fit);
+    if (fits_ && !redraw_) {
+      move_to(x, y);
+      append_converted(chars, fit);
+      at_x_ = x + fit;  // past the right edge: the terminal waits to wrap
+    } else {
+      redraw_ = true;
+    }
+  }
+  done_call();
+}
+
+void ScreenTerminal::scroll_up(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) {
+  drawn_ = true;
+  if (cells_) {
+    std::memmove(cells_.get(), row_cells(2), static_cast<size_t>(cols_) * (rows_ - 1));
+    std::memset(row_cells(rows_), ' ', cols_);
+  }
+  if (fits_ && !redraw_) {
+    // A line feed on the window's bottom row scrolls the window: the whole screen, or the
+    // scroll region of the window's rows on a taller terminal.
+    if (term_rows_ > rows_ && !region_) set_region(true);
+    if (!cursor_known_ || at_y_ != rows_) {
+      append_cursor_position(rows_, 1);
+      at_x_ = 1;
+      at_y_ = rows_;
+      cursor_known_ = true;
+    }
+    append("\n");
+  } else {
+    redraw_ = true;
+  }
+  done_call();
+}
+
+bool ScreenTerminal::read_event(Console::InputEvent& e) {
+  return keys_.read_event(e);
+}
+
+void ScreenTerminal::wait_for_input() {
+  show();
+  keys_.wait();  // a resize or a continue interrupts it; the console asks again after a show()
+}
+
+void ScreenTerminal::sleep_ms(uint32_t ms) {
+  if (ms == 0) return;
+  show();
+  Os::sleep_ms(ms);
+}
+
+void ScreenTerminal::shutdown() {
+  show();
+  Tty::release();
+  shut_down_ = true;
+}
+
+// ---- Output ----------------------------------------------------------------------------------
+
+void ScreenTerminal::append_converted(const char* chars, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) append(Charset::from_cp852(static_cast<uint8_t>(chars[i])));
+}
+
+void ScreenTerminal::append_cursor_position(uint32_t row, uint32_t col) {
+  char s[32];
+  const int len = std::snprintf(s, sizeof s, "\x1b[%u;%uH", row, col);
+  append(std::string_view(s, static_cast<size_t>(len)));
+}
+
+// The window's rows scroll alone on a taller terminal; otherwise the whole screen scrolls. Either
+// sequence homes the cursor.
+void ScreenTerminal::set_region(bool window_rows) {
+  if (window_rows) {
+    char s[32];
+    const int len = std::snprintf(s, sizeof s, "\x1b[1;%ur", rows_);
+    append(std::string_view(s, static_cast<size_t>(len)));
+  } else if (region_) {
+    append(kWholeScreenScrolls);
+  } else {
+    return;
+  }
+  region_ = window_rows;
+  Tty::set_scroll_region_active(region_);
+  cursor_known_ = false;
+}
+
+// Everything written so far, and the cursor where the console left it, on the terminal.
+void ScreenTerminal::show() {
+  take_signals();
+  if (redraw_) redraw();
+  if (drawn_) {
+    if (fits_) {
+      move_to(want_x_, want_y_);
+    } else {
+      move_to(smaller(want_x_, term_cols_), want_y_ - top_ + 1);
+    }
+  }
+  out_.emit();
+}
+
+void ScreenTerminal::take_signals() {
+  if (Tty::take_continued()) {
+    // The shell had the terminal meanwhile: its lines stay, the cursor is wherever it left it,
+    // and the scroll region was reset while stopped.
+    cursor_known_ = false;
+    region_ = false;
+    if (fits_ && term_rows_ > rows_) set_region(true);
+  }
+  if (Tty::take_resized()) {
+    uint32_t c = term_cols_, r = term_rows_;
+    if (terminal_size(c, r) && (c != term_cols_ || r != term_rows_)) {
+      term_cols_ = c;
+      term_rows_ = r;
+      fits_ = term_cols_ >= cols_ && term_rows_ >= rows_;
+      if (drawn_ && cells_) redraw_ = true;
+    }
+  }
+}
+
+// The terminal anew from the window's cells. A terminal that holds the window shows exactly the
+// window at its top-left and blanks around it; a smaller one shows the rows around the cursor,
+// cut at its right edge.
+void ScreenTerminal::redraw() {
+  redraw_ = false;
+  out_.discard();  // what was queued is in the cells
+  set_region(fits_ && term_rows_ > rows_);
+  const uint32_t shown_rows = smaller(rows_, term_rows_);
+  const uint32_t shown_cols = smaller(cols_, term_cols_);
+  const uint32_t cursor_row = want_y_ < 1 ? 1 : smaller(want_y_, rows_);
+  top_ = cursor_row > shown_rows ? cursor_row - shown_rows + 1 : 1;
+  append(kCursorHome);
+  append(kClearScreen);
+  for (uint32_t i = 0; i < shown_rows; ++i) {
+    const char* row = row_cells(top_ + i);
+    uint32_t len = shown_cols;
+    while (len > 0 && row[len - 1] == ' ') --len;
+    if (len == 0) continue;
+    append_cursor_position(i + 1, 1);
+    append_converted(row, len);
+  }
+  cursor_known_ = false;
+}
+
+// ---- Cursor: moved only when the next output does not start where it stands ----------------
+
+void ScreenTerminal::move_to(uint32_t x, uint32_t y) {
+  if (cursor_known_) {
+    if (x == at_x_ && y == at_y_) return;
+    if (x == 1 && y == at_y_) {
+      append("\r");
+    } else if (x == 1 && y == at_y_ + 1) {
+      append("\r\n");
+    } else if (x == at_x_ && y == at_y_ + 1) {
+      append("\n");
+    } else {
+      append_cursor_position(y, x);
+    }
+  } else {
+    append_cursor_position(y, x);
+  }
+  at_x_ = x;
+  at_y_ = y;
+  cursor_known_ = true;
+}
+
+// After the console has stopped, what still comes is written at once.
+void ScreenTerminal::done_call() {
+  if (shut_down_) out_.emit();
+}
+
+}  // namespace Platforms

@@ -1,0 +1,42 @@
+#include "stdin_keys.h"
+
+#include "os.h"
+
+namespace KeyInput {
+namespace {
+
+// An Esc followed by nothing within this time is the Esc key, not the start of a sequence.
+constexpr int kLoneEscMs = 50;
+
+}  // namespace
+
+void StdinKeys::take_ready_bytes() {
+  if (keys_.room() == 0) return;
+  const Os::Wait w = Os::wait_stdin(0);
+  if (w == Os::Wait::Ended) {
+    keys_.end();
+  } else if (w == Os::Wait::Ready) {
+    const long n = Os::read_stdin(keys_.space(), keys_.room());
+    if (n > 0) {
+      keys_.added(static_cast<size_t>(n));
+    } else if (n == 0) {
+      keys_.end();
+    }
+  }
+}
+
+bool StdinKeys::read_event(Console::InputEvent& e) {
+  take_ready_bytes();
+  return keys_.next(e);
+}
+
+void StdinKeys::wait() {
+  if (keys_.ended()) return;
+  if (keys_.partial()) {
+    if (Os::wait_stdin(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();
+    return;
+  }
+  if (Os::wait_stdin(-1) == Os::Wait::Ended) keys_.end();
+}
+
+}  // namespace KeyInput

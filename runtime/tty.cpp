@@ -1,0 +1,232 @@
+#include "tty.h"
+
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+
+namespace Tty {
+namespace {
+
+// Resets the scroll region to the whole screen. The reset homes the cursor, so the cursor is
+// saved before and restored after: the last page keeps its cursor.
+constexpr std::string_view kResetScrollRegion =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+
+// ==== Settings ==================================================================================
+
+struct Saved {
+  int fd = -1;
+  termios original{};
+  termios program{};
+};
+
+Saved g_ttys[2];
+int g_tty_count = 0;
+int g_screen_fd = -1;
+volatile sig_atomic_t g_program_mode = 0;  // the program's settings are in force
+volatile sig_atomic_t g_region = 0;        // a scroll region is in force
+volatile sig_atomic_t g_released = 0;      // the end: the terminal is the user's for good
+bool g_taken = false;
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+
+void apply_program_mode() {
+  for (int i = 0; i < g_tty_count; ++i) tcsetattr(g_ttys[i].fd, TCSANOW, &g_ttys[i].program);
+  g_program_mode = 1;
+}
+
+bool same_device(int a, int b) {
+  struct stat sa, sb;
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+Saved* add(int fd) {
+  Saved& t = g_ttys[g_tty_count];
+  if (tcgetattr(fd, &t.original) != 0) return nullptr;
+  t.fd = fd;
+  t.program = t.original;
+  ++g_tty_count;
+  return &t;
+}
+
+// Keys: one at a time, no echo, and every byte as the terminal sent it: no translation of CR and
+// LF, no stripping of the eighth bit, no parity marks, no flow control (Ctrl+S and Ctrl+Q are
+// keys). ISIG stays, so Ctrl+C, Ctrl+\ and Ctrl+Z keep their effect.
+void set_key_mode(termios& t) {
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  tcflag_t translations = IGNCR | INLCR | ICRNL | ISTRIP | PARMRK | INPCK | IXON | IXOFF;
+#ifdef IUCLC
+  translations |= IUCLC;
+#endif
+  t.c_iflag &= ~translations;
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+}
+
+// ==== Signals ===================================================================================
+
+// Every signal whose default action ends the process, but SIGKILL (which cannot be caught) and
+// the processor faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE), which end through the run-time's error
+// stop. The real-time signals are added at run time.
+constexpr int kEnding[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+struct sigaction g_old_tstp, g_old_cont, g_old_winch;
+
+void set_handler(int sig, void (*handler)(int), const sigset_t* mask = nullptr) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  if (mask != nullptr) {
+    sa.sa_mask = *mask;
+  } else {
+    sigemptyset(&sa.sa_mask);
+  }
+  sigaction(sig, &sa, nullptr);
+}
+
+void raise_default(int sig) {
+  set_handler(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
+// Ending signals: everything back, then the signal's own default action, so that the exit
+// status still tells the signal.
+void on_ending_signal(int sig) {
+  const int saved_errno = errno;
+  give_back();
+  raise_default(sig);
+  errno = saved_errno;
+}
+
+// Ctrl+Z: the shell gets the terminal as it was found; on continuing, the program's mode returns
+// and the screen sets its scroll region again.
+void on_stop_signal(int sig) {
+  const int saved_errno = errno;
+  give_back();
+  raise_default(sig);  // stops here until SIGCONT
+  if (!g_released) {
+    set_handler(sig, on_stop_signal);
+    apply_program_mode();
+    g_continued = 1;
+  }
+  errno = saved_errno;
+}
+
+// Continued without having stopped through the handler above (SIGSTOP, then SIGCONT).
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (!g_released) {
+    if (!g_program_mode) apply_program_mode();
+    g_continued = 1;
+  }
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  g_resized = 1;
+}
+
+bool ignored(int sig) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  return old.sa_handler == SIG_IGN;
+}
+
+void install_ending_handlers() {
+  sigset_t all_ending;
+  sigemptyset(&all_ending);
+  for (int sig : kEnding) sigaddset(&all_ending, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&all_ending, sig);
+  auto install = [&](int sig) {
+    if (!ignored(sig)) set_handler(sig, on_ending_signal, &all_ending);  // ignored stays ignored
+  };
+  for (int sig : kEnding) install(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig);
+}
+
+// Installs `handler` unless the signal is ignored; keeps the old action for release().
+void install_kept(int sig, void (*handler)(int), struct sigaction& old) {
+  sigaction(sig, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) set_handler(sig, handler);
+}
+
+}  // namespace
+
+void take(bool input_tty, bool screen_output, bool watch_size) {
+  Saved* in = input_tty ? add(STDIN_FILENO) : nullptr;
+  if (in != nullptr) set_key_mode(in->program);
+  if (screen_output) {
+    Saved* out =
+        (in != nullptr && same_device(STDIN_FILENO, STDOUT_FILENO)) ? in : add(STDOUT_FILENO);
+    if (out != nullptr) out->program.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    g_screen_fd = STDOUT_FILENO;
+  }
+  install_ending_handlers();
+  install_kept(SIGTSTP, on_stop_signal, g_old_tstp);
+  install_kept(SIGCONT, on_continue, g_old_cont);
+  sigaction(SIGWINCH, nullptr, &g_old_winch);
+  if (watch_size) install_kept(SIGWINCH, on_resize, g_old_winch);
+  g_taken = true;
+  apply_program_mode();
+}
+
+void give_back() {
+  if (g_region && g_screen_fd >= 0) {
+    // Nothing to do about a failed write here: the terminal has gone.
+    if (write(g_screen_fd, kResetScrollRegion.data(), kResetScrollRegion.size()) < 0) {
+    }
+    g_region = 0;
+  }
+  if (!g_program_mode) return;
+  for (int i = g_tty_count - 1; i >= 0; --i) {
+    tcsetattr(g_ttys[i].fd, TCSANOW, &g_ttys[i].original);
+  }
+  g_program_mode = 0;
+}
+
+void release() {
+  g_released = 1;
+  give_back();
+  if (!g_taken) return;
+  sigaction(SIGTSTP, &g_old_tstp, nullptr);
+  sigaction(SIGCONT, &g_old_cont, nullptr);
+  sigaction(SIGWINCH, &g_old_winch, nullptr);
+}
+
+void set_scroll_region_active(bool active) {
+  g_region = active ? 1 : 0;
+}
+
+bool take_resized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+bool take_continued() {
+  if (!g_continued) return false;
+  g_continued = 0;
+  return true;
+}
+
+}  // namespace Tty

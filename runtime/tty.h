@@ -1,0 +1,27 @@
+// The POSIX terminal's modes: the settings taken at start-up and the program's input mode, the
+// scroll region the screen may set, and the signals. One restore path gives all of it back, on
+// the normal end, the error stop, every ending signal and while stopped by Ctrl+Z.
+#pragma once
+
+namespace Tty {
+
+// Puts the program's mode in force on the terminals among standard input (keys one at a time, no
+// echo, no translation, Ctrl+C still interrupts) and standard output (no output processing), and
+// installs the signal handlers. `watch_size` also watches the terminal's size.
+void take(bool input_tty, bool screen_output, bool watch_size);
+
+// Everything back as found: the scroll region reset, then the settings. Async-signal-safe; does
+// nothing when nothing is in force.
+void give_back();
+
+// The end: gives everything back for good. No handler takes the terminal again afterwards.
+void release();
+
+// The screen has a scroll region in force, which give_back resets (or no longer has one).
+void set_scroll_region_active(bool active);
+
+// Set by the handlers, taken (and cleared) by the screen at its next output or key wait.
+bool take_resized();    // the terminal changed its size
+bool take_continued();  // the program was stopped and continued: the screen may have changed
+
+}  // namespace Tty
