@@ -18,4 +18,8 @@ uintptr_t image_offset(const void* addr);
 // `addr`, innermost first, up to the first one outside the executable. Returns how many.
 size_t callers_of(const void* addr, const void** out, size_t max);
 
+// For a code address outside the executable (a fault inside a library call): the innermost
+// return address on the stack above it that lies inside the executable. Otherwise `addr` itself.
+const void* inside_image(const void* addr);
+
 }  // namespace Runtime::CodeLoc

@@ -342,6 +342,7 @@ __attribute__((noinline)) void OVERFLOW() {
 }
 
 void error_stop(uint16_t code, const void* addr) {
+  addr = CodeLoc::inside_image(addr);
   ERRORCODE = code;
   ERRORADDR = CodeLoc::image_offset(addr);
   g_error_pc = addr;

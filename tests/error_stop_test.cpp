@@ -214,3 +214,21 @@ TEST(ErrorStop, FaultLocationNamesTheFaultingFunction) {
   const std::string where = function_at(m[2].str());
   EXPECT_NE(where.find("write_through_null"), std::string::npos) << where;
 }
+
+__attribute__((noinline)) void fault_inside_a_c_library_call() {
+  kill(getpid(), SIGSEGV);  // the signal arrives while the C library's kill() runs
+  asm volatile("");
+}
+
+TEST(ErrorStop, FaultInsideACLibraryCallNamesTheCallingFunction) {
+  if (system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "no addr2line";
+  const ChildResult r = run_child([] {
+    start();
+    fault_inside_a_c_library_call();
+  });
+  ASSERT_EQ(r.exit_code, 216);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
+  const std::string where = function_at(m[2].str());
+  EXPECT_NE(where.find("fault_inside_a_c_library_call"), std::string::npos) << where;
+}

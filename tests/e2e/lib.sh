@@ -1,7 +1,8 @@
 # Helpers for driving kartyas in a real terminal emulator (tmux on a private socket).
 # Each test starts the program as the only command of a fresh tmux session, so what the pane
-# shows is exactly what the program drew; a wrapper records the exit status and the terminal
-# settings before and after.
+# shows is exactly what the program drew; a wrapper records the program's process id, its exit
+# status and the terminal settings before and after, then ends. The pane stays on the screen
+# after its command has ended (remain-on-exit), so the last page can still be read.
 
 BIN=${BIN:?BIN must name the kartyas executable}
 WORK=$(mktemp -d)
@@ -9,18 +10,37 @@ WORK=$(mktemp -d)
 # take the next session with it.
 SERVERS=0
 TMUX_CMD=()
+# Every process a test started (the panes' processes and the programs), by process id.
+STARTED=()
 new_server() {
-  [ ${#TMUX_CMD[@]} -gt 0 ] && "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1
+  end_server
   SERVERS=$((SERVERS + 1))
   TMUX_CMD=(tmux -L "kartyas-e2e-$$-$SERVERS" -f "$WORK/tmux.conf")
 }
-printf 'set -g status off\nset -g default-terminal screen\n' >"$WORK/tmux.conf"
+# Ends the current server; the pane's processes get SIGHUP from it, anything left is killed.
+end_server() {
+  [ ${#TMUX_CMD[@]} -gt 0 ] || return 0
+  local pane
+  pane=$("${TMUX_CMD[@]}" display -p -t main '#{pane_pid}' 2>/dev/null) && STARTED+=("$pane")
+  "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1
+  TMUX_CMD=()
+}
+printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
+  'set -g remain-on-exit-format ""' >"$WORK/tmux.conf"
 PASSED=0
 FAILED=0
 
+# The ids of started processes that are still alive.
+alive() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill -0 "$pid" 2>/dev/null && echo "$pid"; done
+  return 0
+}
+
 cleanup() {
-  [ ${#TMUX_CMD[@]} -gt 0 ] && "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1
-  sleep 0.2
+  end_server
+  local pid
+  for pid in $(alive); do kill -KILL "$pid" 2>/dev/null; done
   rm -rf "$WORK" 2>/dev/null
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/kartyas-e2e-$$-"* 2>/dev/null
 }
@@ -33,19 +53,41 @@ start() {
   local cols=$1 rows=$2
   shift 2
   new_server
-  rm -f "$WORK/status" "$WORK/before" "$WORK/after"
+  rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   # A trap (not an ignore) keeps the wrapper alive through Ctrl+C while the program, which gets
-  # default signal actions across exec, is interrupted.
+  # default signal actions across exec, is interrupted. The program's id is that of the shell
+  # that execs it.
+  cat >"$WORK/program.sh" <<PROGRAM
+echo \$\$ >'$WORK/pid'
+exec env $* '$BIN'
+PROGRAM
   cat >"$WORK/run.sh" <<RUN
 trap : INT QUIT TERM HUP
+${STTY_BEFORE:-}
 stty -g >'$WORK/before'
-env $* '$BIN'
+bash '$WORK/program.sh'
 echo \$? >'$WORK/status'
 stty -g >'$WORK/after'
-sleep 600
 RUN
   t new-session -d -s main -x "$cols" -y "$rows" "bash '$WORK/run.sh'"
   wait_for_screen 'K' || true
+  program_pid >/dev/null
+}
+
+# The process id of the program the last start() ran.
+program_pid() {
+  local i
+  for i in $(seq 50); do
+    if [ -s "$WORK/pid" ]; then
+      local pid
+      pid=$(cat "$WORK/pid")
+      [[ " ${STARTED[*]} " == *" $pid "* ]] || STARTED+=("$pid")
+      echo "$pid"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }
 
 # -N keeps trailing blanks, which the listings end with.
@@ -88,14 +130,23 @@ check() {
   else
     FAILED=$((FAILED + 1))
     echo "FAIL: $name"
-    echo "--- screen:"
-    screen | cat -A | sed 's/^/  /'
+    if [ ${#TMUX_CMD[@]} -gt 0 ]; then
+      echo "--- screen:"
+      screen | cat -A | sed 's/^/  /'
+    fi
   fi
 }
 
 equals() { [ "$1" == "$2" ] || { echo "  expected: $(printf %q "$2")"; echo "  got:      $(printf %q "$1")"; return 1; }; }
 
 finish() {
+  end_server
+  local i
+  for i in $(seq 30); do
+    [ -z "$(alive)" ] && break
+    sleep 0.1
+  done
+  check "no process left behind" equals "$(alive)" ""
   echo "$PASSED passed, $FAILED failed"
   [ "$FAILED" -eq 0 ]
 }

@@ -3,6 +3,7 @@
 set -u
 BIN=$1
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/deal.sh"
 
 full="VII VIII IX X Also Felso Kiraly Asz "
 
@@ -100,6 +101,69 @@ wait_for_screen "Legrosszabb lapom:Tok Also"
 keys C-c
 check "Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
 check "terminal settings as found after Ctrl+C" settings_unchanged
+
+# ---- The user's own input settings change no key --------------------------------------------
+
+STTY_BEFORE="stty igncr istrip" start 80 25
+wait_for_screen "Legrosszabb lapom:Tok Also"
+keys -l "é"  # two bytes; istrip would make them two keys
+wait_for_screen "Kihúzott kártya:Tok Kiraly"
+sleep 0.3
+check "stty istrip: an accented letter is one key" equals "$(row 11)" "Kihúzott kártya:Tok Kiraly"
+keys Enter  # ignored as a carriage return under igncr, unless the program clears it
+keys Enter
+wait_for_screen "Kihúzott kártya:Tok X"
+sleep 0.3
+check "stty igncr: Enter is a key" equals "$(row 11)" "Kihúzott kártya:Tok X"
+keys C-c
+check "stty igncr istrip: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
+check "stty igncr istrip: the user's settings back exactly" settings_unchanged
+
+# ---- Resizing: the window stays the terminal's size at start-up, at its top-left ----------
+
+plain() { t capture-pane -p -t main; }  # trailing blanks removed, as in screen_after
+blank_rows() { local i; for ((i = 0; i < $1; i++)); do echo ""; done; }
+
+start 80 25
+wait_for_screen "Legrosszabb lapom:Tok Also"
+t resize-window -t main -x 110 -y 40
+sleep 0.3
+keys x
+wait_for_screen "Kihúzott kártya:Tok Kiraly"
+sleep 0.3
+check "grown to 110x40: rows 1-25, columns 1-80 hold step 2, all else blank" \
+  equals "$(plain)" "$(screen_after 2; blank_rows 15)"
+check "grown to 110x40: the cursor on row 25" equals "$(cursor)" "0,24"
+t resize-window -t main -x 50 -y 12
+sleep 0.3
+keys x
+wait_for_screen "Legrosszabb lapom:Piros Also"
+sleep 0.3
+check "shrunk to 50x12: the window's rows 14-25 around the cursor, cut at 50 columns" \
+  equals "$(plain)" "$(screen_after 3 | sed -n '14,25p' | cut -c1-50 | sed 's/ *$//')"
+check "shrunk to 50x12: the cursor on the last row" equals "$(cursor)" "0,11"
+t resize-window -t main -x 80 -y 25
+sleep 0.3
+keys x
+wait_for_screen "Kihúzott kártya:Tok X"
+sleep 0.3
+check "grown back to 80x25: exact again" equals "$(plain)" "$(screen_after 4)"
+keys -l "$(printf 'r%.0s' $(seq 31))"
+check "resized run ends with status 0 after 34 keys" equals "$(wait_for_status)" "0"
+check "resized run: no scroll region left" \
+  equals "$(t display -p -t main '#{scroll_region_upper},#{scroll_region_lower}')" "0,24"
+check "resized run: terminal settings as found" settings_unchanged
+
+start 80 25
+wait_for_screen "Legrosszabb lapom:Tok Also"
+t resize-window -t main -x 100 -y 30
+sleep 0.3
+keys -l "$(printf 'r%.0s' $(seq 34))"
+check "ended on a taller terminal: status 0" equals "$(wait_for_status)" "0"
+check "ended on a taller terminal: the scroll region reset" \
+  equals "$(t display -p -t main '#{scroll_region_upper},#{scroll_region_lower}')" "0,29"
+check "ended on a taller terminal: the closing page stays at the top" \
+  equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
 
 # ---- A small terminal ---------------------------------------------------------------------------
 

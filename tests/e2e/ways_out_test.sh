@@ -4,15 +4,13 @@ set -u
 BIN=$1
 . "$(dirname "$0")/lib.sh"
 
-pid_of_program() { pgrep -nf "^$BIN\$" || pgrep -nx "$(basename "$BIN")"; }
-
 # ---- Signals at a key wait ----------------------------------------------------------------------
 
-for case in "TERM 143" "HUP 129" "QUIT 131" "INT 130"; do
+for case in "TERM 143" "HUP 129" "QUIT 131" "INT 130" "ALRM 142" "USR1 138" "ABRT 134" "XCPU 152"; do
   set -- $case
   start 80 25
   wait_for_screen "Legrosszabb lapom:Tok Also"
-  kill -s "$1" "$(pid_of_program)"
+  kill -s "$1" "$(program_pid)"
   check "SIG$1 ends with status $2" equals "$(wait_for_status)" "$2"
   check "terminal as found after SIG$1" settings_unchanged
 done
@@ -21,10 +19,17 @@ done
 
 start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
-kill -s SEGV "$(pid_of_program)"
+kill -s SEGV "$(program_pid)"
 check "SIGSEGV ends through the error stop" equals "$(wait_for_status)" "216"
 check "terminal as found after a fault" settings_unchanged
 check "report on the screen" wait_for_screen "Runtime error 216 at \$"
+# The signal came while the program waited in a C library call: the location is the innermost
+# return address inside the program.
+where=$(screen | sed -n 's/^Runtime error 216 at \$\([0-9A-F]\{8\}\).*/\1/p')
+if command -v addr2line >/dev/null; then
+  check "the fault's location names a function of the program" \
+    test -n "$where" -a "$(addr2line -f -e "$BIN" "0x$where" | head -n 1)" != "??"
+fi
 
 # ---- Standard output a pipe that closes early, keys from the terminal -------------------------
 

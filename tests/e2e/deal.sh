@@ -1,0 +1,65 @@
+# The deal's expected text, built from its tables: the fixed order in which the cards are drawn,
+# the suits and ranks in card order, and the listing's layout. Sourced by the terminal tests.
+
+SUITS=(Makk Piros Tok Zold)
+RANKS=(VII VIII IX X Also Felso Kiraly Asz)
+DEAL=("Tok Also" "Tok Kiraly" "Piros Also" "Tok X" "Piros IX" "Zold VII" "Zold IX" "Piros X"
+  "Zold Kiraly" "Makk IX" "Makk Felso" "Zold Asz" "Zold VIII" "Zold X" "Zold Felso" "Makk Also"
+  "Tok VII" "Piros VIII" "Tok VIII" "Piros Asz" "Makk Asz" "Tok Felso" "Makk Kiraly"
+  "Piros Felso" "Tok IX" "Makk X" "Makk VIII" "Tok Asz" "Piros VII" "Piros Kiraly" "Makk VII"
+  "Zold Also")
+
+# card_value "Suit Rank": its place in card order, suit first.
+card_value() {
+  local s r i
+  s=${1% *}
+  r=${1#* }
+  for i in "${!SUITS[@]}"; do [ "${SUITS[$i]}" == "$s" ] && s=$i; done
+  for i in "${!RANKS[@]}"; do [ "${RANKS[$i]}" == "$r" ] && r=$i; done
+  echo $((s * 8 + r))
+}
+
+# listing HEADING IN_HAND FROM TO: the set of the cards DEAL[FROM..TO) (IN_HAND=1), or all the
+# others (IN_HAND=0), as the listing writes it: heading, then each suit right-aligned in six
+# columns, a colon, and each rank present followed by one blank.
+listing() {
+  local heading=$1 in_hand=$2 from=$3 to=$4 s r i line member
+  echo "$heading"
+  for s in "${SUITS[@]}"; do
+    line=$(printf '%6s:' "$s")
+    for r in "${RANKS[@]}"; do
+      member=0
+      for ((i = from; i < to; i++)); do [ "${DEAL[$i]}" == "$s $r" ] && member=1; done
+      [ "$member" == "$in_hand" ] && line+="$r "
+    done
+    echo "$line"
+  done
+}
+
+# step_lines N: the 14 lines of deal step N.
+step_lines() {
+  local n=$1 i best worst v
+  best=${DEAL[0]}
+  worst=${DEAL[0]}
+  for ((i = 0; i < n; i++)); do
+    v=$(card_value "${DEAL[$i]}")
+    [ "$v" -gt "$(card_value "$best")" ] && best=${DEAL[$i]}
+    [ "$v" -lt "$(card_value "$worst")" ] && worst=${DEAL[$i]}
+  done
+  echo "Kihúzott kártya:${DEAL[$((n - 1))]}"
+  listing "Asztal:" 0 0 "$n"
+  listing "Kéz:" 1 0 "$n"
+  echo "Legjobb lapom:$best"
+  echo "Legrosszabb lapom:$worst"
+  echo ""
+}
+
+# screen_after N: the 25 rows of an 80x25 screen after step N (N >= 2): the end of step N-1,
+# step N, and the empty row of the cursor; trailing blanks removed.
+screen_after() {
+  {
+    step_lines $(($1 - 1)) | sed -n '5,14p'
+    step_lines "$1"
+    echo ""
+  } | sed 's/ *$//'
+}

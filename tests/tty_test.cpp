@@ -1,0 +1,105 @@
+// The terminal's modes on a real pseudo-terminal: the program's input mode, and the settings
+// given back exactly as found on every way out.
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "console.h"
+#include "pty_child.h"
+#include "system.h"
+
+namespace {
+
+// The user's own settings, which change the bytes of a key unless the program clears them.
+void odd_user_settings(termios& t) {
+  t.c_iflag |= IGNCR | ISTRIP | INLCR | IXOFF | INPCK | PARMRK;
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+  t.c_cflag |= CS7 | PARENB;
+}
+
+const Runtime::Module kWithConsole[] = {Runtime::kCoreModule, Runtime::kSupportModule,
+                                        Console::kModule};
+
+void start_console() {
+  Runtime::start_modules(kWithConsole);
+}
+
+TEST(Tty, KeyModeClearsEveryInputTranslationAndKeepsInterrupts) {
+  const PtyResult r = run_on_pty(odd_user_settings, [] {
+    start_console();
+    termios t{};
+    tcgetattr(STDIN_FILENO, &t);
+    const tcflag_t translations = IGNCR | INLCR | ICRNL | ISTRIP | PARMRK | INPCK | IXON | IXOFF;
+    const bool ok = (t.c_iflag & translations) == 0 && (t.c_cflag & CSIZE) == CS8 &&
+                    (t.c_cflag & PARENB) == 0 && (t.c_lflag & (ICANON | ECHO)) == 0 &&
+                    (t.c_lflag & ISIG) != 0 && t.c_cc[VMIN] == 1;
+    Runtime::halt(ok ? 0 : 1);
+  });
+  EXPECT_EQ(r.exit_code, 0) << "the program's input mode";
+  EXPECT_TRUE(same_settings(r.before, r.after)) << "the user's settings back exactly";
+}
+
+// Every signal whose default action ends the process, but SIGKILL and the processor faults.
+const int kEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTRAP, SIGABRT,   SIGUSR1,
+                              SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,  SIGSTKFLT, SIGPWR};
+
+TEST(Tty, EveryEndingSignalGivesTheTerminalBackAndEndsBySignal) {
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  signals.push_back(SIGRTMIN);
+  signals.push_back(SIGRTMAX);
+  for (const int sig : signals) {
+    const PtyResult r = run_on_pty(odd_user_settings, [sig] {
+      start_console();
+      raise(sig);
+      Runtime::halt(99);  // not reached
+    });
+    EXPECT_EQ(r.signal, sig) << strsignal(sig) << ": ended by the same signal";
+    EXPECT_TRUE(same_settings(r.before, r.after)) << strsignal(sig) << ": settings as found";
+  }
+}
+
+TEST(Tty, SignalIgnoredAtStartStaysIgnored) {
+  const PtyResult r = run_on_pty(nullptr, [] {
+    signal(SIGUSR1, SIG_IGN);
+    start_console();
+    raise(SIGUSR1);
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(same_settings(r.before, r.after));
+}
+
+// A module that starts before the console shuts down after it: its shutdown runs once the
+// console has given the terminal back, and then a stop and a continue come.
+const Runtime::Module kStoppedDuringExit = {"stopped during the exit sequence", nullptr, [] {
+                                              raise(SIGTSTP);
+                                              raise(SIGCONT);
+                                            }};
+const Runtime::Module kStopAfterConsole[] = {Runtime::kCoreModule, Runtime::kSupportModule,
+                                             kStoppedDuringExit, Console::kModule};
+
+TEST(Tty, StopAndContinueAfterTheEndTakeNothingBack) {
+  const PtyResult r = run_on_pty(nullptr, [] { Runtime::start_modules(kStopAfterConsole); });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(same_settings(r.before, r.after)) << "echo and line input as found";
+}
+
+TEST(Tty, StopWhileRunningGivesTheSettingsBackAndContinueTakesThemAgain) {
+  const PtyResult r = run_on_pty(nullptr, [] {
+    start_console();
+    termios running{}, continued{};
+    tcgetattr(STDIN_FILENO, &running);
+    // Stopped (or, in this orphaned process group, not stopped at all): the handler gives the
+    // terminal back first, then takes it again.
+    raise(SIGTSTP);
+    tcgetattr(STDIN_FILENO, &continued);
+    Runtime::halt(same_settings(running, continued) ? 0 : 1);
+  });
+  EXPECT_EQ(r.exit_code, 0) << "the program's mode again after continuing";
+  EXPECT_TRUE(same_settings(r.before, r.after));
+}
+
+}  // namespace
