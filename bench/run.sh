@@ -7,7 +7,8 @@ BIN=$(realpath "${1:-build/default/app/kartyas}")
 WORK=$(mktemp -d)
 SOCK="kartyas-bench-$$"
 T=(tmux -L "$SOCK" -f "$WORK/tmux.conf")
-printf 'set -g status off\nset -g default-terminal screen\n' >"$WORK/tmux.conf"
+printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
+  'set -g remain-on-exit-format ""' >"$WORK/tmux.conf"
 trap '"${T[@]}" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 export LC_ALL=C.UTF-8
 
@@ -21,7 +22,7 @@ wait_for() {  # wait_for FILE-OR-PATTERN-COMMAND
 # The program runs under strace in a real terminal; every blocking poll is a key wait, so the
 # writes between two of them are one step's output.
 "${T[@]}" new-session -d -s b -x 80 -y 25 \
-  "strace -o '$WORK/trace' -e trace=write,poll -e signal=none '$BIN'; sleep 60"
+  "strace -o '$WORK/trace' -e trace=write,poll -e signal=none '$BIN'"
 wait_for "grep -q 'poll(.*, -1' '$WORK/trace' 2>/dev/null"
 for _ in 1 2 3 4 5 6; do
   "${T[@]}" send-keys -t b x
@@ -57,9 +58,10 @@ done <"$WORK/steps"
 echo "   largest ratio $max_ratio (target <= 1.10); most write calls in a step $max_calls (target <= 2)"
 
 # ---- 3: wake-ups during a 3-second key wait ---------------------------------------------------
-"${T[@]}" new-session -d -s w -x 80 -y 25 "'$BIN'; sleep 60"
-wait_for "pgrep -x kartyas >/dev/null"
-pid=$(pgrep -nx kartyas)
+# The program's id is that of the shell that execs it: never looked up by name.
+"${T[@]}" new-session -d -s w -x 80 -y 25 "bash -c 'echo \$\$ >$WORK/pid; exec $BIN'"
+wait_for "test -s '$WORK/pid'"
+pid=$(cat "$WORK/pid")
 sleep 0.5  # the first step is on the screen and the program waits
 switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status"; }
 before=$(switches)

@@ -53,13 +53,13 @@ void init_for(const char* codeset) {
 }
 
 void init_from_locale() {
+  // The plain C and POSIX locales (also what no locale variable at all gives) say nothing about
+  // the terminal; it is taken as UTF-8. Any other locale, an ASCII one included, is followed.
   const char* codeset = "UTF-8";
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale != nullptr && std::strcmp(locale, "C") != 0 && std::strcmp(locale, "POSIX") != 0) {
     const char* name = nl_langinfo(CODESET);
-    // The C locale reports plain ASCII; a terminal under it is taken as UTF-8.
-    if (name != nullptr && *name != '\0' && std::strcmp(name, "ANSI_X3.4-1968") != 0) {
-      codeset = name;
-    }
+    if (name != nullptr && *name != '\0') codeset = name;
   }
   init_for(codeset);
 }

@@ -202,33 +202,29 @@ TEST(ErrorStop, ProcessorFaultsEndThroughTheErrorStop) {
   for (const Case& c : cases) expect_stop_after_output(c.what, c.body, c.code);
 }
 
-TEST(ErrorStop, FaultLocationNamesTheFaultingFunction) {
-  if (system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "no addr2line";
-  const ChildResult r = run_child([] {
-    start();
-    write_through_null();
-  });
-  ASSERT_EQ(r.exit_code, 216);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
-  const std::string where = function_at(m[2].str());
-  EXPECT_NE(where.find("write_through_null"), std::string::npos) << where;
-}
-
 __attribute__((noinline)) void fault_inside_a_c_library_call() {
   kill(getpid(), SIGSEGV);  // the signal arrives while the C library's kill() runs
   asm volatile("");
 }
 
-TEST(ErrorStop, FaultInsideACLibraryCallNamesTheCallingFunction) {
+// A fault in the program's own code is located there; one inside a C library call at the call.
+TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
   if (system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "no addr2line";
-  const ChildResult r = run_child([] {
-    start();
-    fault_inside_a_c_library_call();
-  });
-  ASSERT_EQ(r.exit_code, 216);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
-  const std::string where = function_at(m[2].str());
-  EXPECT_NE(where.find("fault_inside_a_c_library_call"), std::string::npos) << where;
+  struct Case {
+    void (*body)();
+    const char* function;
+  };
+  const Case cases[] = {{write_through_null, "write_through_null"},
+                        {fault_inside_a_c_library_call, "fault_inside_a_c_library_call"}};
+  for (const Case& c : cases) {
+    const ChildResult r = run_child([&] {
+      start();
+      c.body();
+    });
+    ASSERT_EQ(r.exit_code, 216) << c.function;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
+    const std::string where = function_at(m[2].str());
+    EXPECT_NE(where.find(c.function), std::string::npos) << where;
+  }
 }

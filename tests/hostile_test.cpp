@@ -1,7 +1,11 @@
 // Unusual and broken standard streams and environments: the program never hangs, never crashes,
 // and ends with a status that tells what happened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 #include "child.h"
@@ -30,14 +34,6 @@ TEST(Hostile, StreamsAndEnvironments) {
       {"standard output closed", "$K </dev/null >&-", "101"},
       {"standard output /dev/full", "$K </dev/null >/dev/full", "101"},
       {"standard output a pipe", "$K </dev/null | cat >/dev/null", "0"},
-      {"standard output a pipe with no reader",
-       "$K </dev/null | (exec 0<&-; sleep 1); "
-       "exit ${PIPESTATUS[0]}",
-       "141"},
-      {"the same, SIGPIPE ignored",
-       "trap \"\" PIPE; $K </dev/null | (exec 0<&-; sleep 1); "
-       "exit ${PIPESTATUS[0]}",
-       "101"},
       {"standard error closed", "$K </dev/null >/dev/null 2>&-", "0"},
       {"TERM unset", "env -u TERM $K </dev/null >/dev/null", "0"},
       {"TERM dumb", "TERM=dumb $K </dev/null >/dev/null", "0"},
@@ -50,6 +46,36 @@ TEST(Hostile, StreamsAndEnvironments) {
   for (const Case& c : cases) {
     EXPECT_EQ(status_of("cd " + dir + " && " + c.line), c.status) << c.what;
   }
+}
+
+// Runs the program with standard output a pipe whose reading end is closed before it starts.
+int status_with_no_reader(bool ignore_sigpipe) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  close(fds[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[1]);
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    execl(KARTYAS_BIN, KARTYAS_BIN, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(Hostile, PipeWithNoReader) {
+  const int by_signal = status_with_no_reader(false);
+  ASSERT_TRUE(WIFSIGNALED(by_signal));
+  EXPECT_EQ(WTERMSIG(by_signal), SIGPIPE) << "ended by SIGPIPE: status 141 in a shell";
+  const int ignored = status_with_no_reader(true);
+  ASSERT_TRUE(WIFEXITED(ignored));
+  EXPECT_EQ(WEXITSTATUS(ignored), 101) << "SIGPIPE ignored: the refused output";
 }
 
 TEST(Hostile, ClosedOutputIsNotWrittenToAFileOpenedLater) {

@@ -1,6 +1,9 @@
 // The whole program run with standard input and output not terminals: its transcript, line by
 // line, against an expectation built here from the deal's tables.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <sstream>
@@ -114,27 +117,79 @@ TEST(Transcript, WholeRunLineByLine) {
   EXPECT_EQ(want.size(), 14u + 32 * 14 + 1 + 1);
 }
 
-TEST(Transcript, KeysFromAFileAreCountedAndTheEndReleasesTheRest) {
-  // Three keys, one of them special (F1 gives two characters), then the input ends.
-  const std::string out =
-      shell_output("bash -c 'set -o pipefail; printf \"a\\033OPb\" | LC_ALL=C.UTF-8 " KARTYAS_BIN
-                   " | tail -n 1'; echo \"status=$?\"");
-  EXPECT_EQ(out, "\f" + std::string(33, ' ') + "K\xc3\xa1rtyakever\xc3\xa9s\nstatus=0\n");
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
-TEST(Transcript, CLocaleIsTakenAsUtf8AndSingleByteLocaleGetsItsOwnBytes) {
-  const std::string utf8 = shell_output("LC_ALL=C " KARTYAS_BIN " </dev/null | head -n 1");
-  EXPECT_EQ(utf8, std::string(32, ' ') + "K\xc3\xa1rty\xc3\xa1s program\n");
-  // A single-byte locale of our own, so that no system locale has to be installed.
-  const std::string dir = testing::TempDir() + "kartyas-locale";
-  if (shell_output("mkdir -p " + dir + " && localedef -f ISO-8859-2 -i hu_HU " + dir +
-                   "/hu_HU.ISO-8859-2 >/dev/null 2>&1; echo $?") != "0\n") {
-    GTEST_SKIP() << "localedef cannot make an ISO-8859-2 locale here";
+// Reads what the program has written within `ms` milliseconds; false at the end of its output.
+bool read_for(int fd, std::string& out, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return true;
+  char buf[4096];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  if (n <= 0) return false;
+  out.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+TEST(Transcript, KeysFromAnOpenPipeReleaseOneStepEachAndTheEndReleasesTheRest) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(KARTYAS_BIN, KARTYAS_BIN, static_cast<char*>(nullptr));
+    _exit(127);
   }
-  const std::string latin2 =
-      shell_output("LOCPATH=" + dir + " LC_ALL=hu_HU.ISO-8859-2 " + std::string(KARTYAS_BIN) +
-                   " </dev/null | head -n 9 | tail -n 1");
-  EXPECT_EQ(latin2, "K\xe9z:\n");
+  close(in[0]);
+  close(out[1]);
+  // Four characters: a, F1 (a special key gives two), b. Each releases one more step.
+  ASSERT_EQ(write(in[1], "a\x1bOPb", 5), 5);
+  const std::string drawn = "Kih\xc3\xbazott k\xc3\xa1rtya:";
+  std::string text;
+  for (int i = 0; i < 200 && count_of(text, drawn) < 5; ++i) read_for(out[0], text, 50);
+  // The program now waits for the sixth key: nothing more comes.
+  for (int i = 0; i < 6; ++i) read_for(out[0], text, 50);
+  EXPECT_EQ(count_of(text, drawn), 5u) << "steps drawn while the pipe stays open";
+  close(in[1]);
+  while (read_for(out[0], text, 5000)) {
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(count_of(text, drawn), 32u) << "the end of the input releases every wait";
+  EXPECT_NE(text.find("\f" + std::string(33, ' ') + "K\xc3\xa1rtyakever\xc3\xa9s"),
+            std::string::npos);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Transcript, CLocaleIsTakenAsUtf8AndOtherLocalesGetTheirOwnBytes) {
+  const std::string title_utf8 = std::string(32, ' ') + "K\xc3\xa1rty\xc3\xa1s program\n";
+  EXPECT_EQ(shell_output("LC_ALL=C " KARTYAS_BIN " </dev/null | head -n 1"), title_utf8);
+  EXPECT_EQ(
+      shell_output("env -u LC_ALL -u LC_CTYPE -u LANG " KARTYAS_BIN " </dev/null | head -n 1"),
+      title_utf8)
+      << "no locale variable at all";
+  // Locales of our own, so that no system locale has to be installed.
+  const std::string dir = testing::TempDir() + "kartyas-locale";
+  const std::string made =
+      shell_output("mkdir -p " + dir + " && localedef -f ISO-8859-2 -i hu_HU " + dir +
+                   "/hu_HU.ISO-8859-2 >/dev/null 2>&1 && localedef -f ANSI_X3.4-1968 -i en_US " +
+                   dir + "/en_US.ASCII >/dev/null 2>&1; echo $?");
+  if (made != "0\n") GTEST_SKIP() << "localedef cannot make the locales here";
+  const std::string run = "LOCPATH=" + dir + " LC_ALL=";
+  EXPECT_EQ(shell_output(run + "hu_HU.ISO-8859-2 " KARTYAS_BIN " </dev/null | sed -n 9p"),
+            "K\xe9z:\n");
+  EXPECT_EQ(shell_output(run + "en_US.ASCII " KARTYAS_BIN " </dev/null | head -n 1"),
+            std::string(32, ' ') + "Kartyas program\n")
+      << "an ASCII locale chosen explicitly gets plain ASCII letters";
 }
 
 }  // namespace
