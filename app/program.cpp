@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "altrutin.h"
-#include "console.h"
+#include "select.h"
 
 namespace Program {
 
@@ -24,7 +24,7 @@ const Runtime::ShortStr kWorst = make_shortstr("Legrosszabb lapom:");
 
 // Start-up runs top to bottom; the exit sequence shuts down bottom to top.
 const Runtime::Module kModules[] = {
-    Runtime::kCoreModule, Runtime::kSupportModule, Console::kModule, SzinUnit::kModule,
+    Runtime::kCoreModule, Runtime::kSupportModule, Platforms::kConsoleModule, SzinUnit::kModule,
     FiguUnit::kModule,    KartyaUn::kModule,       PakliUn::kModule,
 };
 

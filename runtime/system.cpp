@@ -1,16 +1,9 @@
 #include "system.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <ucontext.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include "codeloc.h"
+#include "os.h"
 
 namespace Runtime {
 
@@ -125,7 +118,7 @@ void write_report() {
   put_str(t, "\r\n");
 
   const void* callers[64];
-  const size_t most = isatty(t.handle) ? 9 : 64;
+  const size_t most = Os::stdout_is_console() ? 9 : 64;
   const size_t n = CodeLoc::callers_of(g_error_pc, callers, most);
   for (size_t i = 0; i < n; ++i) {
     put_str(t, "  $");
@@ -136,116 +129,28 @@ void write_report() {
   if (t.flush != nullptr) t.flush(t);
 }
 
-bool is_char_device(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
-}
-
 // STDOUT flushes at each statement only on a character device; elsewhere it waits for a full
 // buffer or the end of the program.
 void bind_stdout() {
-  bind_text(STDOUT, FileMode::Output, STDOUT_FILENO, fd_write,
-            is_char_device(STDOUT_FILENO) ? fd_write : nullptr);
+  bind_text(STDOUT, FileMode::Output, kStdOut, fd_write,
+            Os::stdout_is_char_device() ? fd_write : nullptr);
 }
 
-// ==== Processor faults =======================================================================
-// A fault ends the program through the error stop, like a failed check. The handler runs on a
-// stack of its own, so that a stack overflow can still be reported.
-
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-constexpr uint16_t kDivisionByZero = 200;
-constexpr uint16_t kStackOverflow = 202;
-constexpr uint16_t kFloatingPointError = 207;
-constexpr uint16_t kAccessViolation = 216;
-constexpr uintptr_t kStackSlack = 64 * 1024;
-
-alignas(16) char g_fault_stack[64 * 1024];
-bool g_in_fault = false;
-
-const void* fault_pc(void* context, uintptr_t& sp) {
-  const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  sp = uc->uc_mcontext.sp;
-  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
-#else
-  (void)uc;
-  sp = 0;
-  return nullptr;
-#endif
-}
-
-void on_fault(int sig, siginfo_t* info, void* context) {
-  uintptr_t sp = 0;
-  const void* pc = fault_pc(context, sp);
-  const bool from_kernel = info->si_code > 0;  // not sent by kill or raise
-  uint16_t code = kAccessViolation;
-  if (sig == SIGFPE) {
-    code = from_kernel && info->si_code == FPE_INTDIV ? kDivisionByZero : kFloatingPointError;
-  } else if (sig == SIGSEGV && from_kernel) {
-    const auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
-    if (sp != 0 && addr + kStackSlack >= sp && addr <= sp + kStackSlack) code = kStackOverflow;
-  }
-  g_in_fault = true;
+void on_fault(uint16_t code, const void* pc) {
   error_stop(code, pc);
 }
 
-void install_fault_handler() {
-  stack_t ss{};
-  ss.ss_sp = g_fault_stack;
-  ss.ss_size = sizeof g_fault_stack;
-  sigaltstack(&ss, nullptr);
-  struct sigaction sa {};
-  sa.sa_sigaction = on_fault;
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : kFaultSignals) sigaddset(&sa.sa_mask, sig);  // a fault in here ends it all
-  for (int sig : kFaultSignals) sigaction(sig, &sa, nullptr);
-}
-
-void remove_fault_handler() {
-  for (int sig : kFaultSignals) signal(sig, SIG_DFL);
-}
-
-void reset_floating_point() {
-#if defined(__x86_64__)
-  const uint32_t default_mxcsr = 0x1F80;  // all exceptions masked, round to nearest
-  asm volatile("fninit\n\tldmxcsr %0" : : "m"(default_mxcsr));
-#endif
-}
-
-// ==== Standard handles =======================================================================
-
-bool g_handle_was_closed[3] = {false, false, false};
-
-// A standard handle that is closed gets /dev/null, so that no file opened later takes its number
-// and receives the program's output; the program still knows it was closed.
-void fill_closed_handles() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    g_handle_was_closed[fd] = true;
-    const int got = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (got != fd && got >= 0) close(got);
-  }
-}
-
 void core_init() {
-  fill_closed_handles();
-  install_fault_handler();
-  reset_floating_point();
+  Os::prepare_std_handles();
+  Os::install_fault_handler(on_fault);
+  Os::reset_floating_point();
   CodeLoc::init();
-  bind_text(KEYBOARD_INPUT, FileMode::Input, STDIN_FILENO, nullptr, nullptr);
-  bind_text(TEXT_OUTPUT, FileMode::Output, STDOUT_FILENO, fd_write, fd_write);
+  bind_text(KEYBOARD_INPUT, FileMode::Input, kStdIn, nullptr, nullptr);
+  bind_text(TEXT_OUTPUT, FileMode::Output, kStdOut, fd_write, fd_write);
   bind_stdout();
 }
 
 }  // namespace
-
-bool handle_was_closed(int fd) {
-  return fd >= 0 && fd <= 2 && g_handle_was_closed[fd];
-}
 
 // ==== Streams ================================================================================
 
@@ -261,17 +166,9 @@ void bind_text(TEXTREC& t, FileMode mode, int handle, TextFunc write, TextFunc f
 }
 
 uint16_t fd_write(TEXTREC& t) {
-  const char* p = t.buf;
-  size_t left = t.bufpos;
+  const uint32_t n = t.bufpos;
   t.bufpos = 0;
-  while (left > 0) {
-    const ssize_t r = ::write(t.handle, p, left);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return kDiskWriteError;
-    p += r;
-    left -= static_cast<size_t>(r);
-  }
-  return 0;
+  return n == 0 || Os::write_std(t.handle, t.buf, n) ? 0 : kDiskWriteError;
 }
 
 void WRITE_TEXT_SHORTSTR(TEXTREC& t, int32_t width, const ShortStr& s) {
@@ -365,7 +262,7 @@ void start_modules(std::span<const Module> modules) {
 
 void halt(uint8_t status) {
   // A failure inside the exit sequence must not run it again.
-  if (g_exiting) _exit(status);
+  if (g_exiting) Os::exit_now(status);
   g_exiting = true;
   for (size_t i = g_modules.size(); i-- > 0;) {
     if (g_modules[i].done != nullptr) g_modules[i].done();
@@ -376,10 +273,8 @@ void halt(uint8_t status) {
   }
   if (TEXT_OUTPUT.mode == FileMode::Output && TEXT_OUTPUT.bufpos > 0) run_write(TEXT_OUTPUT);
   if (STDOUT.mode == FileMode::Output && STDOUT.bufpos > 0) run_write(STDOUT);
-  remove_fault_handler();
-  // After a fault nothing more of the process is trusted: no exit handlers.
-  if (g_in_fault) _exit(status);
-  std::exit(status);
+  Os::remove_fault_handler();
+  Os::exit_process(status);
 }
 
 }  // namespace Runtime

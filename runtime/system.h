@@ -20,9 +20,13 @@ struct TEXTREC;
 // They return an I/O result; 0 is success.
 using TextFunc = uint16_t (*)(TEXTREC&);
 
+// Standard handles as a stream's handle: 0 input, 1 output.
+inline constexpr int kStdIn = 0;
+inline constexpr int kStdOut = 1;
+
 struct TEXTREC {
   FileMode mode = FileMode::Closed;
-  int handle = -1;
+  int handle = -1;  // the standard handle it writes to
   uint32_t bufpos = 0;  // characters held in buf
   char buf[kTextBufSize]{};
   uint8_t lineend_len = 0;
@@ -90,9 +94,6 @@ void start_modules(std::span<const Module> modules);
 // The exit sequence: shut the modules down in reverse, write the error report if there is one,
 // flush the text output stream then STDOUT, and end the process with `status`.
 [[noreturn]] void halt(uint8_t status);
-
-// True when the standard handle (0, 1 or 2) was closed at start-up; it now leads to /dev/null.
-bool handle_was_closed(int fd);
 
 // The two run-time modules that open every module list.
 extern const Module kCoreModule;

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "pty_child.h"
+#include "select.h"
 #include "system.h"
 
 namespace {
@@ -21,7 +22,7 @@ void odd_user_settings(termios& t) {
 }
 
 const Runtime::Module kWithConsole[] = {Runtime::kCoreModule, Runtime::kSupportModule,
-                                        Console::kModule};
+                                        Platforms::kConsoleModule};
 
 void start_console() {
   Runtime::start_modules(kWithConsole);
@@ -79,7 +80,7 @@ const Runtime::Module kStoppedDuringExit = {"stopped during the exit sequence", 
                                               raise(SIGCONT);
                                             }};
 const Runtime::Module kStopAfterConsole[] = {Runtime::kCoreModule, Runtime::kSupportModule,
-                                             kStoppedDuringExit, Console::kModule};
+                                             kStoppedDuringExit, Platforms::kConsoleModule};
 
 TEST(Tty, StopAndContinueAfterTheEndTakeNothingBack) {
   const PtyResult r = run_on_pty(nullptr, [] { Runtime::start_modules(kStopAfterConsole); });

@@ -34,7 +34,4 @@ bool KEYPRESSED();
 uint8_t READKEY();
 void DELAY(uint16_t ms);
 
-// The console as the third module of the start-up order, over the real terminal.
-extern const Runtime::Module kModule;
-
 }  // namespace Console

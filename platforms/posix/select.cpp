@@ -1,4 +1,6 @@
-#include "terminal.h"
+// The platform on POSIX systems: the terminal screen when standard output is a terminal with
+// cursor addressing, the plain transcript anywhere else; keys from standard input's bytes.
+#include "select.h"
 
 #include <unistd.h>
 
@@ -6,16 +8,17 @@
 #include <cstring>
 
 #include "charset.h"
+#include "console.h"
 #include "screen_terminal.h"
 #include "stdin_keys.h"
 #include "transcript.h"
 #include "tty.h"
 
-namespace Terminal {
+namespace Platforms {
 namespace {
 
 // The transcript beside a keyboard: the keyboard's settings go back at the end.
-class KeyboardTranscript final : public Platforms::Transcript {
+class KeyboardTranscript final : public Transcript {
  public:
   using Transcript::Transcript;
   void shutdown() override {
@@ -34,7 +37,7 @@ Console::Platform& choose() {
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
   const bool input_tty = isatty(STDIN_FILENO);
   if (isatty(STDOUT_FILENO) && cursor_addressing()) {
-    static Platforms::ScreenTerminal screen(config, input_tty);
+    static ScreenTerminal screen(config, input_tty);
     return screen;
   }
   static KeyInput::StdinKeys keys(config);
@@ -45,9 +48,11 @@ Console::Platform& choose() {
 
 }  // namespace
 
-Console::Platform& platform() {
+Console::Platform& select() {
   static Console::Platform& chosen = choose();
   return chosen;
 }
 
-}  // namespace Terminal
+const Runtime::Module kConsoleModule = {"console", [] { Console::start(select()); }, Console::stop};
+
+}  // namespace Platforms

@@ -1,7 +1,7 @@
-#include "codeloc.h"
-
 #include <link.h>
 #include <unwind.h>
+
+#include "codeloc.h"
 
 namespace Runtime::CodeLoc {
 namespace {

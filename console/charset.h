@@ -1,6 +1,6 @@
 // The program's characters are code page 852; the terminal's are those of the locale. One table,
-// built at start-up by iconv, maps each code page 852 byte to the locale's bytes for it; key input
-// is mapped back through the same table.
+// built at start-up by the system's own conversion, maps each code page 852 byte to the locale's
+// bytes for it; key input is mapped back through the same table.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,7 @@
 
 namespace Charset {
 
-// Reads LC_CTYPE from the environment and builds the table for its codeset. The plain C and
-// POSIX locales are taken as UTF-8.
+// Builds the table for the character set of the user's locale (UTF-8 where it tells nothing).
 void init_from_locale();
 // Builds the table for the named codeset, e.g. "UTF-8" or "ISO-8859-2".
 void init_for(const char* codeset);

@@ -1,9 +1,5 @@
 #include "console.h"
 
-#include <unistd.h>
-
-#include "terminal.h"
-
 namespace Console {
 
 uint32_t WINDMINX = 1, WINDMINY = 1, WINDMAXX = 1, WINDMAXY = 1;
@@ -148,10 +144,10 @@ void start(Platform& platform) {
   SCANCODE = 0;
   SPECIALKEY = false;
   g_alt_number_active = false;
-  Runtime::bind_text(Runtime::TEXT_OUTPUT, Runtime::FileMode::Output, STDOUT_FILENO, console_writer,
-                     console_writer);
+  Runtime::bind_text(Runtime::TEXT_OUTPUT, Runtime::FileMode::Output, Runtime::kStdOut,
+                     console_writer, console_writer);
   Runtime::IOCHECK();
-  Runtime::bind_text(Runtime::KEYBOARD_INPUT, Runtime::FileMode::Input, STDIN_FILENO, nullptr,
+  Runtime::bind_text(Runtime::KEYBOARD_INPUT, Runtime::FileMode::Input, Runtime::kStdIn, nullptr,
                      nullptr);
   Runtime::IOCHECK();
 }
@@ -249,7 +245,5 @@ uint8_t READKEY() {
 void DELAY(uint16_t ms) {
   g_platform->sleep_ms(ms);
 }
-
-const Runtime::Module kModule = {"console", [] { start(Terminal::platform()); }, stop};
 
 }  // namespace Console

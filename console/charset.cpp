@@ -1,0 +1,61 @@
+#include "charset.h"
+
+#include <cstring>
+
+#include "os.h"
+
+namespace Charset {
+namespace {
+
+constexpr size_t kMaxBytes = 8;  // a transliteration may take a few characters
+
+char g_bytes[256][kMaxBytes];
+uint8_t g_len[256];
+bool g_utf8 = true;
+bool g_ready = false;
+
+void build_plain_ascii() {
+  for (int c = 0; c < 256; ++c) {
+    g_bytes[c][0] = c < 0x80 ? static_cast<char>(c) : '?';
+    g_len[c] = 1;
+  }
+}
+
+}  // namespace
+
+void init_for(const char* codeset) {
+  g_utf8 = std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+  build_plain_ascii();
+  for (int c = 0x80; c < 256; ++c) {
+    const size_t n = Os::encode_cp852(static_cast<uint8_t>(c), codeset, g_bytes[c], kMaxBytes);
+    if (n > 0) g_len[c] = static_cast<uint8_t>(n);
+  }
+  g_ready = true;
+}
+
+void init_from_locale() {
+  init_for(Os::locale_codeset());
+}
+
+bool is_utf8() {
+  return g_utf8;
+}
+
+std::string_view from_cp852(uint8_t c) {
+  if (!g_ready) init_for("UTF-8");
+  return {g_bytes[c], g_len[c]};
+}
+
+int to_cp852(const uint8_t* bytes, size_t n) {
+  if (!g_ready) init_for("UTF-8");
+  if (n == 1 && bytes[0] < 0x80) return bytes[0];
+  for (int c = 0x80; c < 256; ++c) {
+    // A transliterated entry ("?" or a plain letter) is no true image of its byte.
+    if (g_len[c] == n && std::memcmp(g_bytes[c], bytes, n) == 0 && (n > 1 || bytes[0] >= 0x80)) {
+      return c;
+    }
+  }
+  return -1;
+}
+
+}  // namespace Charset

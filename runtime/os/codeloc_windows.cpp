@@ -1,0 +1,72 @@
+// Code locations on Windows: addresses in the executable's image as it lies in its file (the
+// image base it was linked for plus the offset), so that addr2line reads them as they are; the
+// return addresses above a failure from the system's stack walk.
+#include <windows.h>
+
+#include "codeloc.h"
+
+namespace Runtime::CodeLoc {
+namespace {
+
+uintptr_t g_base = 0;  // where the image lies in this process
+uintptr_t g_size = 0;
+uintptr_t g_preferred = 0;  // the image base in its file
+bool g_ready = false;
+
+int walk_stack(void** frames, int max) {
+  return RtlCaptureStackBackTrace(0, static_cast<DWORD>(max), frames, nullptr);
+}
+
+}  // namespace
+
+void init() {
+  if (g_ready) return;
+  const auto base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  g_base = base;
+  g_size = nt->OptionalHeader.SizeOfImage;
+  g_preferred = static_cast<uintptr_t>(nt->OptionalHeader.ImageBase);
+  void* warm[2];
+  walk_stack(warm, 2);
+  g_ready = true;
+}
+
+bool in_image(const void* addr) {
+  init();
+  const auto a = reinterpret_cast<uintptr_t>(addr);
+  return a >= g_base && a < g_base + g_size;
+}
+
+uintptr_t image_offset(const void* addr) {
+  init();
+  return reinterpret_cast<uintptr_t>(addr) - g_base + g_preferred;
+}
+
+size_t callers_of(const void* addr, const void** out, size_t max) {
+  init();
+  void* frames[128];
+  const int n = walk_stack(frames, 128);
+  int i = 0;
+  while (i < n && frames[i] != addr) ++i;
+  size_t count = 0;
+  for (++i; i < n && count < max; ++i) {
+    if (!in_image(frames[i])) break;
+    out[count++] = frames[i];
+  }
+  return count;
+}
+
+const void* inside_image(const void* addr) {
+  if (in_image(addr)) return addr;
+  void* frames[128];
+  const int n = walk_stack(frames, 128);
+  int i = 0;
+  while (i < n && frames[i] != addr) ++i;
+  for (++i; i < n; ++i) {
+    if (in_image(frames[i])) return frames[i];
+  }
+  return addr;
+}
+
+}  // namespace Runtime::CodeLoc

@@ -1,0 +1,68 @@
+// The run-time's OS layer: the standard handles, bytes in and out, sleeping, processor faults,
+// the locale's character set and the end of the process. Everything else is written once above
+// it; one implementation file per system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Os {
+
+// ---- Standard handles ---------------------------------------------------------------------
+// 0 standard input, 1 standard output, 2 standard error.
+
+// A standard handle that is closed at start-up is given the null device, so that nothing opened
+// later takes its place and receives the program's output; it is remembered as closed.
+void prepare_std_handles();
+bool std_handle_was_closed(int which);
+// Standard output is a character device (a terminal, a console, the null device).
+bool stdout_is_char_device();
+// Standard output is a terminal or a console window, where a person reads it.
+bool stdout_is_console();
+
+// Writes all of `n` bytes to a standard handle; false when the device refuses them.
+bool write_std(int which, const char* p, size_t n);
+inline bool write_stdout(const char* p, size_t n) {
+  return write_std(1, p, n);
+}
+
+// ---- Standard input as a byte stream ------------------------------------------------------
+
+enum class Wait : uint8_t {
+  Ready,        // bytes (or the end) can be read without blocking
+  TimedOut,     // nothing within the time
+  Interrupted,  // a signal came; the caller looks at what it set and waits again
+  Ended,        // standard input cannot be read at all
+};
+// Waits until standard input has bytes; `timeout_ms` < 0 waits as long as it takes.
+Wait wait_stdin(int timeout_ms);
+// Reads what standard input has ready after wait_stdin said so: > 0 bytes, 0 at its end, -1 when
+// nothing is there after all.
+long read_stdin(uint8_t* buf, size_t n);
+
+void sleep_ms(uint32_t ms);
+
+// ---- Character sets -----------------------------------------------------------------------
+
+// The character set of the locale the user chose; "UTF-8" where nothing more is known.
+const char* locale_codeset();
+// The bytes of code page 852 character `c` in `codeset`, transliterated where the set has no
+// such character; 0 when it has nothing for it.
+size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room);
+
+// ---- Processor faults and the end of the process ------------------------------------------
+
+// Called on a processor fault with its run-time error number and the faulting instruction; it
+// does not return. It runs on a stack of its own, so that a stack overflow can be reported.
+using FaultHandler = void (*)(uint16_t code, const void* pc);
+void install_fault_handler(FaultHandler handler);
+void remove_fault_handler();
+bool in_fault();
+void reset_floating_point();
+
+// Ends the process with `status`: the C library's exit, or after a fault the bare end.
+[[noreturn]] void exit_process(uint8_t status);
+// Ends the process at once, running nothing more.
+[[noreturn]] void exit_now(uint8_t status);
+
+}  // namespace Os

@@ -1,0 +1,218 @@
+// The OS layer on POSIX systems.
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "os.h"
+
+namespace Os {
+
+// ==== Standard handles ==========================================================================
+
+namespace {
+bool g_was_closed[3] = {false, false, false};
+}
+
+void prepare_std_handles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    g_was_closed[fd] = true;
+    const int got = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (got != fd && got >= 0) close(got);
+  }
+}
+
+bool std_handle_was_closed(int which) {
+  return which >= 0 && which <= 2 && g_was_closed[which];
+}
+
+bool stdout_is_char_device() {
+  struct stat st;
+  return fstat(STDOUT_FILENO, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool stdout_is_console() {
+  return isatty(STDOUT_FILENO);
+}
+
+bool write_std(int which, const char* p, size_t n) {
+  // Closed at start-up: it leads to /dev/null now, which would swallow the text as a success.
+  if (std_handle_was_closed(which)) return false;
+  while (n > 0) {
+    const ssize_t r = ::write(which, p, n);
+    if (r > 0) {
+      p += r;
+      n -= static_cast<size_t>(r);
+    } else if (r < 0 && errno == EINTR) {
+      continue;
+    } else if (r < 0 && errno == EAGAIN) {  // a non-blocking descriptor shared with someone
+      pollfd w{which, POLLOUT, 0};
+      poll(&w, 1, -1);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ==== Standard input ============================================================================
+
+Wait wait_stdin(int timeout_ms) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  const int r = poll(&p, 1, timeout_ms);
+  if (r < 0) return errno == EINTR ? Wait::Interrupted : Wait::Ended;
+  if (r == 0) return Wait::TimedOut;
+  if (p.revents & POLLNVAL) return Wait::Ended;
+  return Wait::Ready;
+}
+
+long read_stdin(uint8_t* buf, size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(STDIN_FILENO, buf, n);
+    if (r >= 0) return static_cast<long>(r);
+    if (errno == EINTR) continue;
+    return errno == EAGAIN ? -1 : 0;  // an error that is not "try again" ends the input
+  }
+}
+
+void sleep_ms(uint32_t ms) {
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+  }
+}
+
+// ==== Character sets ============================================================================
+
+const char* locale_codeset() {
+  // The plain C and POSIX locales (also what no locale variable at all gives) say nothing about
+  // the terminal; it is taken as UTF-8. Any other locale, an ASCII one included, is followed.
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
+    return "UTF-8";
+  }
+  const char* name = nl_langinfo(CODESET);
+  return name != nullptr && *name != '\0' ? name : "UTF-8";
+}
+
+size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
+  // One conversion for the whole table: opened for a character set, kept until the next one.
+  static iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  static char open_for[64] = "";
+  if (std::strncmp(open_for, codeset, sizeof open_for) != 0) {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    char target[80];
+    std::snprintf(target, sizeof target, "%s//TRANSLIT", codeset);
+    cd = iconv_open(target, "CP852");
+    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(codeset, "CP852");
+    std::snprintf(open_for, sizeof open_for, "%s", codeset);
+  }
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in = static_cast<char>(c);
+  char* inp = &in;
+  size_t in_left = 1;
+  char* outp = out;
+  size_t out_left = room;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inp, &in_left, &outp, &out_left) == static_cast<size_t>(-1)) return 0;
+  return static_cast<size_t>(outp - out);
+}
+
+// ==== Processor faults ==========================================================================
+
+namespace {
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr uint16_t kDivisionByZero = 200;
+constexpr uint16_t kStackOverflow = 202;
+constexpr uint16_t kFloatingPointError = 207;
+constexpr uint16_t kAccessViolation = 216;
+constexpr uintptr_t kStackSlack = 64 * 1024;
+
+alignas(16) char g_fault_stack[64 * 1024];
+bool g_in_fault = false;
+FaultHandler g_handler = nullptr;
+
+const void* fault_pc(void* context, uintptr_t& sp) {
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  sp = uc->uc_mcontext.sp;
+  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+#else
+  (void)uc;
+  sp = 0;
+  return nullptr;
+#endif
+}
+
+void on_fault(int sig, siginfo_t* info, void* context) {
+  uintptr_t sp = 0;
+  const void* pc = fault_pc(context, sp);
+  const bool from_kernel = info->si_code > 0;  // not sent by kill or raise
+  uint16_t code = kAccessViolation;
+  if (sig == SIGFPE) {
+    code = from_kernel && info->si_code == FPE_INTDIV ? kDivisionByZero : kFloatingPointError;
+  } else if (sig == SIGSEGV && from_kernel) {
+    const auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
+    if (sp != 0 && addr + kStackSlack >= sp && addr <= sp + kStackSlack) code = kStackOverflow;
+  }
+  g_in_fault = true;
+  g_handler(code, pc);
+}
+
+}  // namespace
+
+void install_fault_handler(FaultHandler handler) {
+  g_handler = handler;
+  stack_t ss{};
+  ss.ss_sp = g_fault_stack;
+  ss.ss_size = sizeof g_fault_stack;
+  sigaltstack(&ss, nullptr);
+  struct sigaction sa {};
+  sa.sa_sigaction = on_fault;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kFaultSignals) sigaddset(&sa.sa_mask, sig);  // a fault in here ends it all
+  for (int sig : kFaultSignals) sigaction(sig, &sa, nullptr);
+}
+
+void remove_fault_handler() {
+  for (int sig : kFaultSignals) signal(sig, SIG_DFL);
+}
+
+bool in_fault() {
+  return g_in_fault;
+}
+
+void reset_floating_point() {
+#if defined(__x86_64__)
+  const uint32_t default_mxcsr = 0x1F80;  // all exceptions masked, round to nearest
+  asm volatile("fninit\n\tldmxcsr %0" : : "m"(default_mxcsr));
+#endif
+}
+
+void exit_process(uint8_t status) {
+  // After a fault nothing more of the process is trusted: no exit handlers.
+  if (g_in_fault) _exit(status);
+  std::exit(status);
+}
+
+void exit_now(uint8_t status) {
+  _exit(status);
+}
+
+}  // namespace Os

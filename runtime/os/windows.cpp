@@ -1,0 +1,214 @@
+// The OS layer on Windows.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "os.h"
+
+namespace Os {
+
+// ==== Standard handles ==========================================================================
+
+namespace {
+
+constexpr DWORD kStdIds[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+bool g_was_closed[3] = {false, false, false};
+
+HANDLE std_handle(int which) {
+  return GetStdHandle(kStdIds[which]);
+}
+
+// A pipe's byte taken by a blocking wait, handed out by the next read.
+bool g_have_lookahead = false;
+uint8_t g_lookahead = 0;
+bool g_stdin_ended = false;
+
+}  // namespace
+
+void prepare_std_handles() {
+  for (int i = 0; i <= 2; ++i) {
+    const HANDLE h = std_handle(i);
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) continue;
+    g_was_closed[i] = true;
+    const HANDLE null =
+        CreateFileA("NUL", i == 0 ? GENERIC_READ : GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (null != INVALID_HANDLE_VALUE) SetStdHandle(kStdIds[i], null);
+  }
+}
+
+bool std_handle_was_closed(int which) {
+  return which >= 0 && which <= 2 && g_was_closed[which];
+}
+
+bool stdout_is_char_device() {
+  return GetFileType(std_handle(1)) == FILE_TYPE_CHAR;
+}
+
+bool stdout_is_console() {
+  DWORD mode = 0;
+  return GetConsoleMode(std_handle(1), &mode) != 0;
+}
+
+bool write_std(int which, const char* p, size_t n) {
+  if (std_handle_was_closed(which)) return false;
+  const HANDLE h = std_handle(which);
+  while (n > 0) {
+    DWORD done = 0;
+    const DWORD chunk = n > 0x10000 ? 0x10000 : static_cast<DWORD>(n);
+    if (!WriteFile(h, p, chunk, &done, nullptr) || done == 0) return false;
+    p += done;
+    n -= done;
+  }
+  return true;
+}
+
+// ==== Standard input ============================================================================
+// A pipe cannot be waited on: a wait for as long as it takes reads one byte (blocking) and keeps
+// it; a wait with a time-out (only after an Esc) looks at the pipe each millisecond.
+
+Wait wait_stdin(int timeout_ms) {
+  if (g_have_lookahead || g_stdin_ended) return Wait::Ready;
+  const HANDLE h = std_handle(0);
+  if (GetFileType(h) != FILE_TYPE_PIPE) return Wait::Ready;  // a file, the null device
+  if (timeout_ms < 0) {
+    DWORD got = 0;
+    if (!ReadFile(h, &g_lookahead, 1, &got, nullptr) || got == 0) {
+      g_stdin_ended = true;
+    } else {
+      g_have_lookahead = true;
+    }
+    return Wait::Ready;
+  }
+  for (int waited = 0;; ++waited) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr) || available > 0) {
+      return Wait::Ready;  // bytes, or a broken pipe whose read gives the end
+    }
+    if (waited >= timeout_ms) return Wait::TimedOut;
+    Sleep(1);
+  }
+}
+
+long read_stdin(uint8_t* buf, size_t n) {
+  if (n == 0) return -1;
+  if (g_have_lookahead) {
+    g_have_lookahead = false;
+    buf[0] = g_lookahead;
+    return 1;
+  }
+  if (g_stdin_ended) return 0;
+  DWORD got = 0;
+  const DWORD want = n > 0x10000 ? 0x10000 : static_cast<DWORD>(n);
+  if (!ReadFile(std_handle(0), buf, want, &got, nullptr) || got == 0) {
+    g_stdin_ended = true;
+    return 0;
+  }
+  return static_cast<long>(got);
+}
+
+void sleep_ms(uint32_t ms) {
+  Sleep(ms);
+}
+
+// ==== Character sets ============================================================================
+
+// Text that does not go to a console window is UTF-8, as on every other system.
+const char* locale_codeset() {
+  return "UTF-8";
+}
+
+size_t encode_cp852(uint8_t c, const char*, char* out, size_t room) {
+  const char in = static_cast<char>(c);
+  wchar_t wide[2];
+  const int nw = MultiByteToWideChar(852, 0, &in, 1, wide, 2);
+  if (nw <= 0) return 0;
+  const int nb =
+      WideCharToMultiByte(CP_UTF8, 0, wide, nw, out, static_cast<int>(room), nullptr, nullptr);
+  return nb > 0 ? static_cast<size_t>(nb) : 0;
+}
+
+// ==== Processor faults ==========================================================================
+
+namespace {
+
+constexpr uint16_t kDivisionByZero = 200;
+constexpr uint16_t kStackOverflow = 202;
+constexpr uint16_t kFloatingPointError = 207;
+constexpr uint16_t kAccessViolation = 216;
+
+FaultHandler g_handler = nullptr;
+PVOID g_vectored = nullptr;
+bool g_in_fault = false;
+
+// The run-time error number of a processor fault; 0 for an exception that is no fault.
+uint16_t fault_code(DWORD exception) {
+  switch (exception) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+      return kAccessViolation;
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      return kDivisionByZero;
+    case EXCEPTION_STACK_OVERFLOW:
+      return kStackOverflow;
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_FLT_UNDERFLOW:
+      return kFloatingPointError;
+    default:
+      return 0;
+  }
+}
+
+LONG CALLBACK on_exception(EXCEPTION_POINTERS* info) {
+  const uint16_t code = fault_code(info->ExceptionRecord->ExceptionCode);
+  if (code == 0 || g_in_fault) return EXCEPTION_CONTINUE_SEARCH;
+  g_in_fault = true;
+  g_handler(code, info->ExceptionRecord->ExceptionAddress);
+  return EXCEPTION_CONTINUE_SEARCH;  // not reached
+}
+
+}  // namespace
+
+void install_fault_handler(FaultHandler handler) {
+  g_handler = handler;
+  // The handler of a stack overflow runs on what is left of the stack: keep enough of it.
+  ULONG guarantee = 64 * 1024;
+  SetThreadStackGuarantee(&guarantee);
+  g_vectored = AddVectoredExceptionHandler(1, on_exception);
+}
+
+void remove_fault_handler() {
+  if (g_vectored != nullptr) RemoveVectoredExceptionHandler(g_vectored);
+  g_vectored = nullptr;
+}
+
+bool in_fault() {
+  return g_in_fault;
+}
+
+void reset_floating_point() {
+  const uint32_t default_mxcsr = 0x1F80;  // all exceptions masked, round to nearest
+  asm volatile("fninit\n\tldmxcsr %0" : : "m"(default_mxcsr));
+}
+
+void exit_process(uint8_t status) {
+  if (g_in_fault) TerminateProcess(GetCurrentProcess(), status);
+  std::exit(status);
+}
+
+void exit_now(uint8_t status) {
+  TerminateProcess(GetCurrentProcess(), status);
+  std::_Exit(status);
+}
+
+}  // namespace Os
