@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # In CI (CI set) warnings are errors; `make WERROR=ON test` does the same anywhere.
-.PHONY: run test test-asan build clean
+.PHONY: run test test-asan test-windows windows build clean
 
 WERROR ?= $(if $(CI),ON,OFF)
 
@@ -18,6 +18,15 @@ test:
 
 test-asan:
 	@cmake --workflow --preset asan
+
+# kartyas.exe, cross-built with mingw-w64.
+windows:
+	@test -f build/windows/build.ninja || cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+
+# kartyas.exe under Wine against the Linux program; needs mingw-w64, wine64 and tmux.
+test-windows: windows build
+	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas
 
 clean:
 	rm -rf build
