@@ -1,8 +1,13 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # In CI (CI set) warnings are errors; `make WERROR=ON test` does the same anywhere.
-.PHONY: run test test-asan test-windows windows build clean
+.PHONY: run test test-linux test-asan test-windows windows build clean
 
 WERROR ?= $(if $(CI),ON,OFF)
+WINE ?= /usr/lib/wine/wine64
+MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
+# The Windows tests need mingw-w64 and Wine; KARTYAS_REQUIRE_WINDOWS=1 (CI) makes their absence
+# an error instead of a note.
+HAVE_WINDOWS_TOOLS := $(if $(and $(MINGW),$(wildcard $(WINE))),yes)
 
 build:
 	@test -f build/default/build.ninja || cmake --preset default >/dev/null
@@ -11,7 +16,17 @@ build:
 run: build
 	@./build/default/app/kartyas
 
-test:
+test: test-linux
+ifeq ($(HAVE_WINDOWS_TOOLS),yes)
+	@$(MAKE) --no-print-directory test-windows
+else ifeq ($(KARTYAS_REQUIRE_WINDOWS),1)
+	@echo "the Windows tests cannot run: mingw-w64 (g++-mingw-w64-x86-64-posix) or $(WINE) is missing"
+	@exit 1
+else
+	@echo "== Windows tests left out: mingw-w64 (g++-mingw-w64-x86-64-posix) or wine64 is not installed"
+endif
+
+test-linux:
 	@cmake --preset default -DKARTYAS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset default
 	@ctest --preset default
@@ -19,13 +34,16 @@ test:
 test-asan:
 	@cmake --workflow --preset asan
 
-# kartyas.exe, cross-built with mingw-w64.
+# kartyas.exe and the test suite, cross-built with mingw-w64.
 windows:
 	@test -f build/windows/build.ninja || cmake --preset windows >/dev/null
 	@cmake --build --preset windows
 
-# kartyas.exe under Wine against the Linux program; needs mingw-w64, wine64 and tmux.
+# The suite under Wine, then kartyas.exe against the Linux program in a terminal.
 test-windows: windows build
+	@echo "== Windows: the test suite under Wine"
+	@ctest --preset windows --no-tests=error
+	@echo "== Windows: kartyas.exe under Wine"
 	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas
 
 clean:

@@ -1,6 +1,11 @@
 // Everything that ends the process: run in a child, checked by its standard output and status.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -129,8 +134,13 @@ TEST(ErrorStop, NormalEndWritesNoReport) {
 
 std::string self_exe() {
   char path[4096];
+#ifdef _WIN32
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, n);
+#else
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+#endif
 }
 
 // The function that addr2line names for an offset (8 hexadecimal digits) in this executable.
@@ -138,13 +148,19 @@ std::string function_at(const std::string& offset) {
   return shell_output("addr2line -f -C -e " + self_exe() + " 0x" + offset + " | head -n 1");
 }
 
+bool have_addr2line() {
+  return system("command -v addr2line >/dev/null 2>&1") == 0;
+}
+
+// The children run first: tests/windows/ runs them under Wine and resolves their locations with
+// the mingw addr2line outside.
 TEST(ErrorStop, LocationsNameTheFailingFunctionAndItsCaller) {
-  if (system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "no addr2line";
   const ChildResult r = run_child([] {
     start();
     outer_caller_of_failure();
   });
   ASSERT_EQ(r.exit_code, 201);
+  if (!have_addr2line()) GTEST_SKIP() << "no addr2line";
   std::smatch m;
   const std::string report = r.out.substr(std::string("before\r\n").size());
   ASSERT_TRUE(std::regex_match(report, m, kReport)) << report;
@@ -193,23 +209,33 @@ TEST(ErrorStop, ProcessorFaultsEndThroughTheErrorStop) {
          (void)result;
        },
        200},
+#ifdef _WIN32
+      {"other arithmetic fault",
+       [] { RaiseException(EXCEPTION_FLT_INVALID_OPERATION, 0, 0, nullptr); }, 207},
+      {"illegal instruction", [] { __builtin_trap(); }, 216},
+      {"bus error", [] { RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 0, nullptr); }, 216},
+#else
       {"other arithmetic fault", [] { raise(SIGFPE); }, 207},
       {"illegal instruction", [] { __builtin_trap(); }, 216},
       {"bus error", [] { raise(SIGBUS); }, 216},
       {"SIGSEGV sent from outside", [] { kill(getpid(), SIGSEGV); }, 216},
+#endif
       {"stack overflow", [] { recurse_forever(0); }, 202},
   };
   for (const Case& c : cases) expect_stop_after_output(c.what, c.body, c.code);
 }
 
 __attribute__((noinline)) void fault_inside_a_c_library_call() {
+#ifdef _WIN32
+  RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);  // raised inside the system's DLL
+#else
   kill(getpid(), SIGSEGV);  // the signal arrives while the C library's kill() runs
+#endif
   asm volatile("");
 }
 
 // A fault in the program's own code is located there; one inside a C library call at the call.
 TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
-  if (system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "no addr2line";
   struct Case {
     void (*body)();
     const char* function;
@@ -221,9 +247,13 @@ TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
       start();
       c.body();
     });
-    ASSERT_EQ(r.exit_code, 216) << c.function;
+    EXPECT_EQ(r.exit_code, 216) << c.function;
+    if (!have_addr2line()) continue;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
+    if (!std::regex_match(r.out, m, kReport)) {
+      ADD_FAILURE() << r.out;
+      continue;
+    }
     const std::string where = function_at(m[2].str());
     EXPECT_NE(where.find(c.function), std::string::npos) << where;
   }

@@ -175,6 +175,9 @@ TEST(KeyDecoder, LoneEscAfterTheTimeOutIsTheEscKey) {
 }
 
 TEST(KeyDecoder, SingleByteLocale) {
+#ifdef _WIN32
+  GTEST_SKIP() << "text off the console is UTF-8 on Windows";
+#endif
   Charset::init_for("ISO-8859-2");
   const KeyDecoder::Config config{false, Charset::to_cp852};
   // ISO-8859-2: 0xE1 a acute, 0xF5 o double acute.

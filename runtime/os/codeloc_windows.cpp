@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "codeloc.h"
+#include "os_windows.h"
 
 namespace Runtime::CodeLoc {
 namespace {
@@ -13,8 +14,28 @@ uintptr_t g_size = 0;
 uintptr_t g_preferred = 0;  // the image base in its file
 bool g_ready = false;
 
+// After a fault, the walk starts where the fault happened (the error stop runs on a stack of its
+// own); otherwise here.
 int walk_stack(void** frames, int max) {
-  return RtlCaptureStackBackTrace(0, static_cast<DWORD>(max), frames, nullptr);
+  const CONTEXT* fault = Os::fault_context();
+  if (fault == nullptr)
+    return RtlCaptureStackBackTrace(0, static_cast<DWORD>(max), frames, nullptr);
+  CONTEXT c = *fault;
+  int n = 0;
+  while (n < max && c.Rip != 0) {
+    frames[n++] = reinterpret_cast<void*>(c.Rip);
+    DWORD64 image_base = 0;
+    PRUNTIME_FUNCTION f = RtlLookupFunctionEntry(c.Rip, &image_base, nullptr);
+    if (f == nullptr) {  // a leaf function: the return address is on top of the stack
+      c.Rip = *reinterpret_cast<DWORD64*>(c.Rsp);
+      c.Rsp += 8;
+    } else {
+      void* handler_data = nullptr;
+      DWORD64 frame = 0;
+      RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, c.Rip, f, &c, &handler_data, &frame, nullptr);
+    }
+  }
+  return n;
 }
 
 }  // namespace

@@ -4,6 +4,23 @@
 #include <cstdlib>
 
 #include "os.h"
+#include "os_windows.h"
+
+// Calls fn(code, pc) with the stack pointer at `top`; never returns.
+extern "C" [[noreturn]] void kartyas_call_on_stack(void* top, Os::FaultHandler fn, uint16_t code,
+                                                   const void* pc);
+asm(R"(
+  .text
+  .globl kartyas_call_on_stack
+kartyas_call_on_stack:
+  mov %rcx, %rsp
+  sub $32, %rsp
+  mov %rdx, %rax
+  movzwl %r8w, %ecx
+  mov %r9, %rdx
+  call *%rax
+  ud2
+)");
 
 namespace Os {
 
@@ -140,6 +157,11 @@ constexpr uint16_t kAccessViolation = 216;
 FaultHandler g_handler = nullptr;
 PVOID g_vectored = nullptr;
 bool g_in_fault = false;
+CONTEXT g_fault_context;  // where the fault happened, for the back-trace
+
+// The error stop of a fault runs on a stack of its own: after a stack overflow, what is left of
+// the thread's stack is too little for it.
+alignas(16) char g_fault_stack[64 * 1024];
 
 // The run-time error number of a processor fault; 0 for an exception that is no fault.
 uint16_t fault_code(DWORD exception) {
@@ -173,8 +195,9 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* info) {
   const uint16_t code = fault_code(info->ExceptionRecord->ExceptionCode);
   if (code == 0 || g_in_fault) return EXCEPTION_CONTINUE_SEARCH;
   g_in_fault = true;
-  g_handler(code, info->ExceptionRecord->ExceptionAddress);
-  return EXCEPTION_CONTINUE_SEARCH;  // not reached
+  g_fault_context = *info->ContextRecord;
+  kartyas_call_on_stack(g_fault_stack + sizeof g_fault_stack, g_handler, code,
+                        info->ExceptionRecord->ExceptionAddress);
 }
 
 }  // namespace
@@ -194,6 +217,10 @@ void remove_fault_handler() {
 
 bool in_fault() {
   return g_in_fault;
+}
+
+const CONTEXT* fault_context() {
+  return g_in_fault ? &g_fault_context : nullptr;
 }
 
 void reset_floating_point() {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # kartyas.exe under Wine: its transcript is byte for byte the Linux program's, and in a real
 # terminal (tmux, through Wine's console) the first step shows as on Linux and 34 keys end it.
+# A child of the test suite that fails a check ends with its number, and its locations resolve
+# with the mingw addr2line to the function that failed.
 # Usage: wine_test.sh path/to/kartyas.exe path/to/linux/kartyas
 set -u
 EXE=$(realpath "$1")
 LINUX=$(realpath "$2")
 WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver64}
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$EXE")/../wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WORK=$(mktemp -d)
@@ -20,6 +23,8 @@ cleanup() {
   pane=$("${T[@]}" display -p -t main '#{pane_pid}' 2>/dev/null)
   "${T[@]}" kill-server >/dev/null 2>&1
   [ -n "${pane:-}" ] && kill -KILL "$pane" 2>/dev/null
+  # Wine's server of this prefix would linger a few seconds after the last program.
+  [ -x "$WINESERVER" ] && "$WINESERVER" -k 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -45,13 +50,14 @@ check "transcript under Wine ends with status 0" equals "$status" "0"
 check "transcript byte for byte the Linux one" cmp "$WORK/windows.txt" "$WORK/linux.txt"
 
 # ---- In a terminal, through Wine's console --------------------------------------------------
+# Wine's console host shows the program in the terminal and turns the terminal's key sequences
+# into key events. Keys sent before the first page is drawn can be lost, so each run waits for it.
 
-cat >"$WORK/run.sh" <<RUN
-'$WINE' '$EXE'
-echo \$? >'$WORK/status'
-RUN
-"${T[@]}" new-session -d -s main -x 80 -y 25 "bash '$WORK/run.sh'"
+. "$(dirname "$0")/../e2e/deal.sh"
 screen() { "${T[@]}" capture-pane -p -t main; }
+row() { screen | sed -n "$1p"; }
+cursor() { "${T[@]}" display -p -t main '#{cursor_x},#{cursor_y}'; }
+keys() { "${T[@]}" send-keys -t main "$@"; }
 wait_for_screen() {
   local i
   for i in $(seq 200); do
@@ -60,18 +66,79 @@ wait_for_screen() {
   done
   return 1
 }
-wait_for_screen "Legrosszabb lapom:Tok Also"
-check "step 1 under the scrolled opening" equals "$(screen | sed -n '11,13p')" \
-  "$(printf '%s\n' 'Kihúzott kártya:Tok Also' 'Asztal:' '  Makk:VII VIII IX X Also Felso Kiraly Asz')"
-check "the cursor on row 25" equals "$("${T[@]}" display -p -t main '#{cursor_x},#{cursor_y}')" "0,24"
-"${T[@]}" send-keys -t main F1
+wait_for_status() {
+  local i
+  for i in $(seq "${1:-100}"); do
+    [ -s "$WORK/status" ] && { cat "$WORK/status"; return 0; }
+    sleep 0.1
+  done
+  echo "none"
+}
+start() {  # COLS ROWS: kartyas.exe as the only command of a new session
+  "${T[@]}" kill-server >/dev/null 2>&1
+  rm -f "$WORK/status"
+  cat >"$WORK/run.sh" <<RUN
+'$WINE' '$EXE'
+echo \$? >'$WORK/status'
+RUN
+  "${T[@]}" new-session -d -s main -x "$1" -y "$2" "bash '$WORK/run.sh'"
+  wait_for_screen "Legrosszabb lapom:Tok Also"
+}
+
+start 80 40
+check "the title row" equals "$(row 1)" "$(printf '%32s' '')Kártyás program"
+check "the opening table heading" equals "$(row 3)" "Asztal:"
+
+start 80 25
+check "the screen after step 1, as on Linux" equals "$(screen | sed -n '11,24p')" \
+  "$(step_lines 1 | sed 's/ *$//')"
+check "the cursor on row 25" equals "$(cursor)" "0,24"
+keys F1
 wait_for_screen "Kihúzott kártya:Piros Also"
 sleep 0.5
-check "F1 satisfies two waits" equals "$(screen | sed -n 11p)" "Kihúzott kártya:Piros Also"
-"${T[@]}" send-keys -t main -l "$(printf 'k%.0s' $(seq 32))"
-for _ in $(seq 100); do [ -s "$WORK/status" ] && break; sleep 0.1; done
-check "34 keys end it with status 0" equals "$(cat "$WORK/status" 2>/dev/null)" "0"
-check "the closing page stays" equals "$(screen | sed -n 1p)" "$(printf '%33s' '')Kártyakeverés"
+check "F1 satisfies two waits" equals "$(row 11)" "Kihúzott kártya:Piros Also"
+keys -l "$(printf 'k%.0s' $(seq 31))"  # typed ahead: steps 4 to 32 and the closing page
+wait_for_screen "Kártyakeverés"
+sleep 0.5
+check "keys typed ahead all count: the closing page after 33 characters" \
+  equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
+check "still waiting for the last key" equals "$(wait_for_status 5)" "none"
+keys k
+check "34 characters end it with status 0" equals "$(wait_for_status)" "0"
+check "the closing page stays" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
+
+start 80 25
+keys C-c
+check "Ctrl+C ends it at once" test "$(wait_for_status 30)" != "none"
+
+# ---- The error report's locations, through a child of the test suite ----------------------
+
+TESTS=$(dirname "$EXE")/../tests
+ADDR2LINE=x86_64-w64-mingw32-addr2line
+# child_report TEST CALL: the report of the child that runs the CALL-th child body of TEST.
+child_report() {
+  KARTYAS_CHILD=$2 "$WINE" "$TESTS/runtime_test.exe" "--gtest_filter=$1" 2>/dev/null | tr -d '\r'
+  echo "status ${PIPESTATUS[0]}"
+}
+function_at() { "$ADDR2LINE" -f -C -e "$TESTS/runtime_test.exe" "0x$1" | head -n 1; }
+if [ -x "$TESTS/runtime_test.exe" ] && command -v "$ADDR2LINE" >/dev/null; then
+  report=$(child_report ErrorStop.LocationsNameTheFailingFunctionAndItsCaller 0)
+  check "a failed range check ends with 201" equals "$(echo "$report" | tail -n 1)" "status 201"
+  at=$(echo "$report" | sed -n 's/^Runtime error 201 at \$\([0-9A-F]\{8\}\)$/\1/p')
+  caller=$(echo "$report" | sed -n '4s/^  \$\([0-9A-F]\{8\}\)$/\1/p')
+  check "its location names the function that failed" \
+    equals "$(function_at "$at" | sed 's/(.*//')" "fail_range_in_named_function"
+  check "its first back-trace line names the caller" \
+    equals "$(function_at "$caller" | sed 's/(.*//')" "outer_caller_of_failure"
+  for case in "0 write_through_null" "1 fault_inside_a_c_library_call"; do
+    set -- $case
+    report=$(child_report ErrorStop.FaultLocationNamesTheFunctionOfTheProgram "$1")
+    at=$(echo "$report" | sed -n 's/^Runtime error 216 at \$\([0-9A-F]\{8\}\)$/\1/p')
+    check "fault $2: 216, located in $2" equals "$(function_at "$at" | sed 's/(.*//')" "$2"
+  done
+else
+  echo "the report's locations left out: no runtime_test.exe or no $ADDR2LINE"
+fi
 
 echo "$PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

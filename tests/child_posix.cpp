@@ -1,10 +1,9 @@
-#include "child.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "child.h"
 #include "system.h"
 
 ChildResult run_child(const std::function<void()>& body) {
