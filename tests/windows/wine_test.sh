@@ -111,9 +111,25 @@ start 80 25
 keys C-c
 check "Ctrl+C ends it at once" test "$(wait_for_status 30)" != "none"
 
-# ---- The error report's locations, through a child of the test suite ----------------------
+# ---- The console platform against Wine's console: key events and the window's cells --------
 
 TESTS=$(dirname "$EXE")/../tests
+if [ -x "$TESTS/console_window_test.exe" ]; then
+  "${T[@]}" kill-server >/dev/null 2>&1
+  rm -f "$WORK/status"
+  cat >"$WORK/run.sh" <<RUN
+'$WINE' '$TESTS/console_window_test.exe' >'$WORK/console_window_test.txt' 2>&1
+echo \$? >'$WORK/status'
+RUN
+  "${T[@]}" new-session -d -s main -x 80 -y 25 "bash '$WORK/run.sh'"
+  if ! check "the console platform's tests pass in Wine's console" \
+    equals "$(wait_for_status 300)" "0"; then
+    grep -a -E "Failure|Which is|FAILED|^  " "$WORK/console_window_test.txt" | head -40
+  fi
+fi
+
+# ---- The error report's locations, through a child of the test suite ----------------------
+
 ADDR2LINE=x86_64-w64-mingw32-addr2line
 # child_report TEST CALL: the report of the child that runs the CALL-th child body of TEST.
 child_report() {

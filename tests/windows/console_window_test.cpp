@@ -1,0 +1,168 @@
+// The Windows console platform against a real console: key events written with
+// WriteConsoleInputW become the keys READKEY delivers, and the console window's cells after the
+// console's writes, clears and scrolls. Needs a console: tests/windows/wine_test.sh runs it in a
+// terminal under Wine, whose console host gives it one.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "console_keys.h"
+#include "console_window.h"
+#include "memscreen.h"
+
+namespace {
+
+HANDLE open_console(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+INPUT_RECORD key(bool down, WORD vk, WORD scan, wchar_t ch, DWORD state = 0, WORD repeat = 1) {
+  INPUT_RECORD r{};
+  r.EventType = KEY_EVENT;
+  KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+  k.bKeyDown = down;
+  k.wRepeatCount = repeat;
+  k.wVirtualKeyCode = vk;
+  k.wVirtualScanCode = scan;
+  k.uChar.UnicodeChar = ch;
+  k.dwControlKeyState = state;
+  return r;
+}
+
+INPUT_RECORD mouse() {
+  INPUT_RECORD r{};
+  r.EventType = MOUSE_EVENT;
+  return r;
+}
+
+class WinConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    in = open_console(L"CONIN$");
+    out = open_console(L"CONOUT$");
+    ASSERT_NE(in, INVALID_HANDLE_VALUE) << "no console";
+    FlushConsoleInputBuffer(in);
+  }
+  void TearDown() override {
+    CloseHandle(in);
+    CloseHandle(out);
+  }
+  HANDLE in = INVALID_HANDLE_VALUE, out = INVALID_HANDLE_VALUE;
+};
+
+// The characters READKEY delivers for the records, read through the console's key events.
+std::vector<int> keys_for(HANDLE in, const std::vector<INPUT_RECORD>& records) {
+  DWORD written = 0;
+  WriteConsoleInputW(in, records.data(), static_cast<DWORD>(records.size()), &written);
+  EXPECT_EQ(written, records.size());
+  Platforms::ConsoleKeys keys(in);
+  MemScreen screen(10, 2);
+  Console::start(screen);
+  Console::InputEvent e;
+  while (keys.read_event(e)) screen.type(e);
+  std::vector<int> got;
+  while (Console::KEYPRESSED()) got.push_back(Console::READKEY());
+  return got;
+}
+
+TEST_F(WinConsole, KeyEventsBecomeKeys) {
+  constexpr DWORD kAlt = LEFT_ALT_PRESSED;
+  struct Case {
+    const char* what;
+    std::vector<INPUT_RECORD> records;
+    std::vector<int> chars;
+  };
+  const Case cases[] = {
+      {"a letter, pressed and released", {key(true, 'A', 30, L'a'), key(false, 'A', 30, L'a')}, {'a'}},
+      {"F1", {key(true, VK_F1, 59, 0), key(false, VK_F1, 59, 0)}, {0, 59}},
+      {"Up, an enhanced key", {key(true, VK_UP, 72, 0, ENHANCED_KEY)}, {0, 72}},
+      {"Del", {key(true, VK_DELETE, 83, 0, ENHANCED_KEY)}, {0, 83}},
+      {"Enter and Esc", {key(true, VK_RETURN, 28, L'\r'), key(true, VK_ESCAPE, 1, 27)}, {13, 27}},
+      {"e acute, in code page 852", {key(true, 0xBA, 39, L'\u00e9')}, {0x82}},
+      {"a character code page 852 lacks", {key(true, 'E', 18, L'\u20ac')}, {'?'}},
+      {"Alt with a letter", {key(true, 'Q', 16, L'q', kAlt)}, {0, 16}},
+      {"Shift+Tab", {key(true, VK_TAB, 15, L'\t', SHIFT_PRESSED)}, {0, 15}},
+      {"a repeat count of 3 is one key", {key(true, 'B', 48, L'b', 0, 3)}, {'b'}},
+      {"modifiers alone give nothing",
+       {key(true, VK_SHIFT, 42, 0, SHIFT_PRESSED), key(true, VK_CONTROL, 29, 0, LEFT_CTRL_PRESSED),
+        key(true, VK_CAPITAL, 58, 0), key(true, VK_NUMLOCK, 69, 0)},
+       {}},
+      {"mouse events give nothing", {mouse(), mouse()}, {}},
+      {"Alt with keypad 6 then 5: one key, 65, when Alt is released",
+       {key(true, VK_MENU, 56, 0, kAlt), key(true, VK_NUMPAD6, 77, 0, kAlt),
+        key(false, VK_NUMPAD6, 77, 0, kAlt), key(true, VK_NUMPAD5, 76, 0, kAlt),
+        key(false, VK_NUMPAD5, 76, 0, kAlt), key(false, VK_MENU, 56, 0)},
+       {65}},
+      {"Alt with keypad digits, Num Lock off",
+       {key(true, VK_MENU, 56, 0, kAlt), key(true, VK_RIGHT, 77, 0, kAlt),
+        key(true, VK_CLEAR, 76, 0, kAlt), key(false, VK_MENU, 56, 0)},
+       {65}},
+      {"an Alt+keypad number of 0 gives nothing",
+       {key(true, VK_MENU, 56, 0, kAlt), key(true, VK_NUMPAD0, 82, 0, kAlt),
+        key(false, VK_MENU, 56, 0)},
+       {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_for(in, c.records), c.chars) << c.what;
+}
+
+// The console window's cells, read back from the console.
+std::wstring cells(HANDLE out, SHORT x, SHORT y, DWORD n) {
+  std::wstring s(n, L'\0');
+  DWORD got = 0;
+  ReadConsoleOutputCharacterW(out, s.data(), n, COORD{x, y}, &got);
+  s.resize(got);
+  return s;
+}
+
+WORD attribute(HANDLE out, SHORT x, SHORT y) {
+  WORD a = 0;
+  DWORD got = 0;
+  ReadConsoleOutputAttribute(out, &a, 1, COORD{x, y}, &got);
+  return a;
+}
+
+void write(const std::string& s) {
+  Runtime::out_str(Runtime::make_shortstr(s));
+  Runtime::out_end();
+}
+
+TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  Platforms::ConsoleKeys keys(in);
+  Platforms::ConsoleWindow window(out, keys);
+  Console::start(window);
+  const SHORT left = info.srWindow.Left, top = info.srWindow.Top, bottom = info.srWindow.Bottom;
+  const DWORD width = static_cast<DWORD>(info.srWindow.Right - left + 1);
+  EXPECT_EQ(Console::WINDMINX, static_cast<uint32_t>(left + 1));
+  EXPECT_EQ(Console::WINDMAXY, static_cast<uint32_t>(bottom + 1));
+  EXPECT_EQ(Console::TEXTATTR, info.wAttributes & 0xFF);
+
+  Console::CLRSCR();
+  EXPECT_EQ(cells(out, left, top, width), std::wstring(width, L' '));
+  // "Kártyás" in code page 852, shown as its characters.
+  write("K\xA0rty\xA0s\r\nTok Also");
+  EXPECT_EQ(cells(out, left, top, 7), L"K\u00e1rty\u00e1s");
+  EXPECT_EQ(cells(out, left, top + 1, 8), L"Tok Also");
+  EXPECT_EQ(attribute(out, left, top), info.wAttributes & 0xFF);
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  GetConsoleScreenBufferInfo(out, &now);
+  EXPECT_EQ(now.dwCursorPosition.X, left + 8) << "the cursor after the last character";
+  EXPECT_EQ(now.dwCursorPosition.Y, top + 1);
+
+  // Line ends down to the bottom row and one more: the window scrolls up by one row.
+  for (SHORT y = top + 1; y < bottom; ++y) write("\r\n");
+  write("last\r\n");
+  GetConsoleScreenBufferInfo(out, &now);
+  EXPECT_EQ(now.dwCursorPosition.Y, bottom) << "the cursor on the bottom row";
+  EXPECT_EQ(cells(out, left, top, 8), L"Tok Also") << "the first row scrolled out";
+  EXPECT_EQ(cells(out, left, bottom - 1, 4), L"last");
+  EXPECT_EQ(cells(out, left, bottom, width), std::wstring(width, L' '));
+  Console::CLRSCR();
+}
+
+}  // namespace
