@@ -26,6 +26,8 @@ ConsoleWindow::ConsoleWindow(HANDLE output, Console::KeySource& keys) : out_(out
   start_.attr = static_cast<uint8_t>(info.wAttributes & 0xFF);
   start_.cursor_x = static_cast<uint32_t>(info.dwCursorPosition.X) + 1;
   start_.cursor_y = static_cast<uint32_t>(info.dwCursorPosition.Y) + 1;
+  cursor_x_ = start_.cursor_x;
+  cursor_y_ = start_.cursor_y;
 }
 
 Console::ScreenInfo ConsoleWindow::screen_info() {
@@ -33,16 +35,31 @@ Console::ScreenInfo ConsoleWindow::screen_info() {
 }
 
 void ConsoleWindow::get_cursor(uint32_t& x, uint32_t& y) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  ++g_calls;
-  GetConsoleScreenBufferInfo(out_, &info);
-  x = static_cast<uint32_t>(info.dwCursorPosition.X) + 1;
-  y = static_cast<uint32_t>(info.dwCursorPosition.Y) + 1;
+  x = cursor_x_;
+  y = cursor_y_;
 }
 
 void ConsoleWindow::set_cursor(uint32_t x, uint32_t y) {
+  cursor_x_ = x;
+  cursor_y_ = y;
+  cursor_moved_ = true;
+}
+
+void ConsoleWindow::show_cursor() {
+  if (!cursor_moved_) return;
+  cursor_moved_ = false;
   ++g_calls;
-  SetConsoleCursorPosition(out_, cell(x, y));
+  SetConsoleCursorPosition(out_, cell(cursor_x_, cursor_y_));
+}
+
+void ConsoleWindow::wait_for_input() {
+  show_cursor();
+  keys_.wait();
+}
+
+void ConsoleWindow::sleep_ms(uint32_t ms) {
+  show_cursor();
+  Sleep(ms);
 }
 
 void ConsoleWindow::fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,

@@ -22,18 +22,25 @@ class ConsoleWindow final : public Console::Platform {
   void scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
                  uint8_t attr) override;
   bool read_event(Console::InputEvent& e) override { return keys_.read_event(e); }
-  void wait_for_input() override { keys_.wait(); }
-  void sleep_ms(uint32_t ms) override { Sleep(ms); }
+  void wait_for_input() override;
+  void sleep_ms(uint32_t ms) override;
   // The console's modes were never changed; the last page stays.
-  void shutdown() override {}
+  void shutdown() override { show_cursor(); }
 
   // Console output calls made so far, for the benchmark.
   static uint32_t calls();
 
  private:
+  // The console's cursor where the console put it last, before a wait or the end.
+  void show_cursor();
+
   HANDLE out_;
   Console::KeySource& keys_;
   Console::ScreenInfo start_{};
+  // Only the console moves the cursor while the program runs, so it is kept here and placed on
+  // the screen before each wait: a statement costs its runs' calls and no more.
+  uint32_t cursor_x_ = 1, cursor_y_ = 1;
+  bool cursor_moved_ = false;
 };
 
 }  // namespace Platforms

@@ -2,6 +2,8 @@
 // WriteConsoleInputW become the keys READKEY delivers, and the console window's cells after the
 // console's writes, clears and scrolls. Needs a console: tests/windows/wine_test.sh runs it in a
 // terminal under Wine, whose console host gives it one.
+#include "console_window.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,7 +12,6 @@
 
 #include "console.h"
 #include "console_keys.h"
-#include "console_window.h"
 #include "memscreen.h"
 
 namespace {
@@ -77,7 +78,9 @@ TEST_F(WinConsole, KeyEventsBecomeKeys) {
     std::vector<int> chars;
   };
   const Case cases[] = {
-      {"a letter, pressed and released", {key(true, 'A', 30, L'a'), key(false, 'A', 30, L'a')}, {'a'}},
+      {"a letter, pressed and released",
+       {key(true, 'A', 30, L'a'), key(false, 'A', 30, L'a')},
+       {'a'}},
       {"F1", {key(true, VK_F1, 59, 0), key(false, VK_F1, 59, 0)}, {0, 59}},
       {"Up, an enhanced key", {key(true, VK_UP, 72, 0, ENHANCED_KEY)}, {0, 72}},
       {"Del", {key(true, VK_DELETE, 83, 0, ENHANCED_KEY)}, {0, 83}},
@@ -149,6 +152,7 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   EXPECT_EQ(cells(out, left, top, 7), L"K\u00e1rty\u00e1s");
   EXPECT_EQ(cells(out, left, top + 1, 8), L"Tok Also");
   EXPECT_EQ(attribute(out, left, top), info.wAttributes & 0xFF);
+  Console::DELAY(0);  // a wait shows the cursor where the console left it
   CONSOLE_SCREEN_BUFFER_INFO now{};
   GetConsoleScreenBufferInfo(out, &now);
   EXPECT_EQ(now.dwCursorPosition.X, left + 8) << "the cursor after the last character";
@@ -157,6 +161,7 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   // Line ends down to the bottom row and one more: the window scrolls up by one row.
   for (SHORT y = top + 1; y < bottom; ++y) write("\r\n");
   write("last\r\n");
+  Console::DELAY(0);
   GetConsoleScreenBufferInfo(out, &now);
   EXPECT_EQ(now.dwCursorPosition.Y, bottom) << "the cursor on the bottom row";
   EXPECT_EQ(cells(out, left, top, 8), L"Tok Also") << "the first row scrolled out";
