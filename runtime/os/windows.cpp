@@ -81,30 +81,42 @@ bool write_std(int which, const char* p, size_t n) {
 }
 
 // ==== Standard input ============================================================================
-// A pipe cannot be waited on: a wait for as long as it takes reads one byte (blocking) and keeps
-// it; a wait with a time-out (only after an Esc) looks at the pipe each millisecond.
+// A pipe cannot be waited on. A wait for as long as it takes reads one byte, blocking, and keeps
+// it for the next read; a wait with a time-out (only after an Esc) looks into the pipe each
+// millisecond. Where the pipe cannot be looked into (Wine's pipes from the Unix side), every wait
+// is that blocking read: keys still count, and a lone Esc waits for the next byte.
+
+namespace {
+
+void read_lookahead(HANDLE h) {
+  DWORD got = 0;
+  if (!ReadFile(h, &g_lookahead, 1, &got, nullptr) || got == 0) {
+    g_stdin_ended = true;
+  } else {
+    g_have_lookahead = true;
+  }
+}
+
+}  // namespace
 
 Wait wait_stdin(int timeout_ms) {
   if (g_have_lookahead || g_stdin_ended) return Wait::Ready;
   const HANDLE h = std_handle(0);
   if (GetFileType(h) != FILE_TYPE_PIPE) return Wait::Ready;  // a file, the null device
-  if (timeout_ms < 0) {
-    DWORD got = 0;
-    if (!ReadFile(h, &g_lookahead, 1, &got, nullptr) || got == 0) {
-      g_stdin_ended = true;
-    } else {
-      g_have_lookahead = true;
-    }
-    return Wait::Ready;
-  }
   for (int waited = 0;; ++waited) {
     DWORD available = 0;
-    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr) || available > 0) {
-      return Wait::Ready;  // bytes, or a broken pipe whose read gives the end
+    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) return Wait::Ready;  // its read gives the end
+      if (timeout_ms == 0) return Wait::TimedOut;
+      break;  // cannot look: only reading tells
     }
+    if (available > 0) return Wait::Ready;
+    if (timeout_ms < 0) break;
     if (waited >= timeout_ms) return Wait::TimedOut;
     Sleep(1);
   }
+  read_lookahead(h);
+  return Wait::Ready;
 }
 
 long read_stdin(uint8_t* buf, size_t n) {

@@ -49,6 +49,24 @@ LC_ALL=C.UTF-8 "$LINUX" </dev/null >"$WORK/linux.txt"
 check "transcript under Wine ends with status 0" equals "$status" "0"
 check "transcript byte for byte the Linux one" cmp "$WORK/windows.txt" "$WORK/linux.txt"
 
+# ---- Keys through a pipe that stays open ---------------------------------------------------
+# Four characters (a, F1 which gives two, b): exactly five steps while the program waits, then
+# the end of the input releases every wait.
+
+drawn() { grep -c "Kihúzott kártya:" "$WORK/piped.txt" 2>/dev/null || true; }
+mkfifo "$WORK/keys"
+"$WINE" "$EXE" <"$WORK/keys" >"$WORK/piped.txt" 2>/dev/null &
+piped=$!
+exec 7>"$WORK/keys"
+printf 'a\033OPb' >&7
+for _ in $(seq 200); do [ "$(drawn)" -ge 5 ] && break; sleep 0.1; done
+sleep 1
+check "four characters through an open pipe: five steps" equals "$(drawn)" "5"
+exec 7>&-
+wait "$piped"
+check "the end of the input: status 0" equals "$?" "0"
+check "the end of the input: all 32 steps" equals "$(drawn)" "32"
+
 # ---- In a terminal, through Wine's console --------------------------------------------------
 # Wine's console host shows the program in the terminal and turns the terminal's key sequences
 # into key events. Keys sent before the first page is drawn can be lost, so each run waits for it.
