@@ -49,6 +49,12 @@ LC_ALL=C.UTF-8 "$LINUX" </dev/null >"$WORK/linux.txt"
 check "transcript under Wine ends with status 0" equals "$status" "0"
 check "transcript byte for byte the Linux one" cmp "$WORK/windows.txt" "$WORK/linux.txt"
 
+# A refused or closed standard output ends the run with 101, as on Linux.
+"$WINE" "$EXE" </dev/null >/dev/full 2>/dev/null
+check "standard output /dev/full: 101" equals "$?" "101"
+"$WINE" "$EXE" </dev/null >&- 2>/dev/null
+check "standard output closed: 101" equals "$?" "101"
+
 # ---- Keys through a pipe that stays open ---------------------------------------------------
 # Four characters (a, F1 which gives two, b): exactly five steps while the program waits, then
 # the end of the input releases every wait.
