@@ -42,7 +42,7 @@ windows:
 # The suite under Wine, then kartyas.exe against the Linux program in a terminal.
 test-windows: windows build
 	@echo "== Windows: the test suite under Wine"
-	@ctest --preset windows --no-tests=error
+	@ctest --preset windows --no-tests=error -j2
 	@echo "== Windows: kartyas.exe under Wine"
 	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas
 

@@ -22,4 +22,8 @@ size_t callers_of(const void* addr, const void** out, size_t max);
 // return address on the stack above it that lies inside the executable. Otherwise `addr` itself.
 const void* inside_image(const void* addr);
 
+// The system's stack walk: the return addresses of the calls on the stack, innermost first (after
+// a fault, from where it happened). Returns how many.
+int walk_stack(void** frames, int max);
+
 }  // namespace Runtime::CodeLoc

@@ -26,7 +26,7 @@ inline constexpr int kStdOut = 1;
 
 struct TEXTREC {
   FileMode mode = FileMode::Closed;
-  int handle = -1;  // the standard handle it writes to
+  int handle = -1;      // the standard handle it writes to
   uint32_t bufpos = 0;  // characters held in buf
   char buf[kTextBufSize]{};
   uint8_t lineend_len = 0;

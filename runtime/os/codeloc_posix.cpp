@@ -39,14 +39,14 @@ _Unwind_Reason_Code record_frame(_Unwind_Context* context, void* arg) {
   return _URC_NO_REASON;
 }
 
+}  // namespace
+
 // The return addresses of the calls on the stack, innermost first.
 int walk_stack(void** frames, int max) {
   Walk walk{frames, max, 0};
   _Unwind_Backtrace(record_frame, &walk);
   return walk.count;
 }
-
-}  // namespace
 
 void init() {
   if (g_ready) return;
@@ -65,32 +65,6 @@ bool in_image(const void* addr) {
 uintptr_t image_offset(const void* addr) {
   init();
   return reinterpret_cast<uintptr_t>(addr) - g_bias;
-}
-
-size_t callers_of(const void* addr, const void** out, size_t max) {
-  init();
-  void* frames[128];
-  const int n = walk_stack(frames, 128);
-  int i = 0;
-  while (i < n && frames[i] != addr) ++i;
-  size_t count = 0;
-  for (++i; i < n && count < max; ++i) {
-    if (!in_image(frames[i])) break;
-    out[count++] = frames[i];
-  }
-  return count;
-}
-
-const void* inside_image(const void* addr) {
-  if (in_image(addr)) return addr;
-  void* frames[128];
-  const int n = walk_stack(frames, 128);
-  int i = 0;
-  while (i < n && frames[i] != addr) ++i;
-  for (++i; i < n; ++i) {
-    if (in_image(frames[i])) return frames[i];
-  }
-  return addr;
 }
 
 }  // namespace Runtime::CodeLoc

@@ -14,6 +14,8 @@ uintptr_t g_size = 0;
 uintptr_t g_preferred = 0;  // the image base in its file
 bool g_ready = false;
 
+}  // namespace
+
 // After a fault, the walk starts where the fault happened (the error stop runs on a stack of its
 // own); otherwise here.
 int walk_stack(void** frames, int max) {
@@ -38,8 +40,6 @@ int walk_stack(void** frames, int max) {
   return n;
 }
 
-}  // namespace
-
 void init() {
   if (g_ready) return;
   const auto base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
@@ -62,32 +62,6 @@ bool in_image(const void* addr) {
 uintptr_t image_offset(const void* addr) {
   init();
   return reinterpret_cast<uintptr_t>(addr) - g_base + g_preferred;
-}
-
-size_t callers_of(const void* addr, const void** out, size_t max) {
-  init();
-  void* frames[128];
-  const int n = walk_stack(frames, 128);
-  int i = 0;
-  while (i < n && frames[i] != addr) ++i;
-  size_t count = 0;
-  for (++i; i < n && count < max; ++i) {
-    if (!in_image(frames[i])) break;
-    out[count++] = frames[i];
-  }
-  return count;
-}
-
-const void* inside_image(const void* addr) {
-  if (in_image(addr)) return addr;
-  void* frames[128];
-  const int n = walk_stack(frames, 128);
-  int i = 0;
-  while (i < n && frames[i] != addr) ++i;
-  for (++i; i < n; ++i) {
-    if (in_image(frames[i])) return frames[i];
-  }
-  return addr;
 }
 
 }  // namespace Runtime::CodeLoc
