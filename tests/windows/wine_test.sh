@@ -116,6 +116,8 @@ check "the opening table heading" equals "$(row 3)" "Asztal:"
 start 80 25
 check "the screen after step 1, as on Linux" equals "$(screen | sed -n '11,24p')" \
   "$(step_lines 1 | sed 's/ *$//')"
+check "the opening scrolled by four rows" equals "$(row 1)" " Piros:VII VIII IX X Also Felso Kiraly Asz"
+check "row 25 empty" equals "$(row 25)" ""
 check "the cursor on row 25" equals "$(cursor)" "0,24"
 keys F1
 wait_for_screen "Kihúzott kártya:Piros Also"
