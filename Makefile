@@ -1,6 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # In CI (CI set) warnings are errors; `make WERROR=ON test` does the same anywhere.
-.PHONY: run test test-linux test-asan test-windows windows build clean
+.PHONY: run test test-linux test-asan test-windows test-packages windows build install package \
+	package-windows clean
 
 WERROR ?= $(if $(CI),ON,OFF)
 WINE ?= /usr/lib/wine/wine64
@@ -45,6 +46,24 @@ test-windows: windows build
 	@ctest --preset windows --no-tests=error -j2
 	@echo "== Windows: kartyas.exe under Wine"
 	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas
+
+# Installs the program, its manual page and its license terms under PREFIX (DESTDIR works too).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build/default --prefix $(PREFIX)
+
+# build/default/kartyas_<version>_<arch>.deb
+package: build
+	@cd build/default && cpack
+
+# build/windows/kartyas-<version>-windows-x86_64.zip
+package-windows: windows
+	@cd build/windows && cpack
+
+# Both packages, unpacked and run; the Debian package linted.
+test-packages: package package-windows
+	@bash tests/package/package_test.sh build/default/kartyas_*.deb \
+		build/windows/kartyas-*-windows-x86_64.zip
 
 clean:
 	rm -rf build
