@@ -27,8 +27,7 @@ end_server() {
 }
 printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
   'set -g remain-on-exit-format ""' >"$WORK/tmux.conf"
-PASSED=0
-FAILED=0
+. "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
 
 # The ids of started processes that are still alive.
 alive() {
@@ -121,23 +120,13 @@ wait_for_status() {
 
 settings_unchanged() { [ -s "$WORK/before" ] && cmp -s "$WORK/before" "$WORK/after"; }
 
-# check NAME COMMAND...: one assertion.
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-  else
-    FAILED=$((FAILED + 1))
-    echo "FAIL: $name"
-    if [ ${#TMUX_CMD[@]} -gt 0 ]; then
-      echo "--- screen:"
-      screen | cat -A | sed 's/^/  /'
-    fi
+# A failed assertion shows the screen.
+on_failure() {
+  if [ ${#TMUX_CMD[@]} -gt 0 ]; then
+    echo "--- screen:"
+    screen | cat -A | sed 's/^/  /'
   fi
 }
-
-equals() { [ "$1" == "$2" ] || { echo "  expected: $(printf %q "$2")"; echo "  got:      $(printf %q "$1")"; return 1; }; }
 
 finish() {
   end_server
@@ -147,6 +136,5 @@ finish() {
     sleep 0.1
   done
   check "no process left behind" equals "$(alive)" ""
-  echo "$PASSED passed, $FAILED failed"
-  [ "$FAILED" -eq 0 ]
+  summary
 }

@@ -6,14 +6,7 @@ set -u
 BUILD=$1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-PASSED=0
-FAILED=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then PASSED=$((PASSED + 1)); else FAILED=$((FAILED + 1)); echo "FAIL: $name"; fi
-}
-equals() { [ "$1" == "$2" ] || { echo "  expected: $(printf %q "$2")"; echo "  got:      $(printf %q "$1")"; return 1; }; }
+. "$(dirname "$0")/../check.sh"
 closing="$(printf '\f%33s' '')Kártyakeverés"
 
 # runs_to_the_end BIN: the transcript's last line is the closing page, and the status 0.
@@ -50,5 +43,4 @@ if command -v groff >/dev/null; then
   check "groff -ww -man -z: no warnings" equals "$(groff -ww -man -z "$page" 2>&1)" ""
 fi
 
-echo "$PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+summary

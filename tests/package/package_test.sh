@@ -9,14 +9,7 @@ ZIP=${2:+$(realpath "$2")}
 WINE=${WINE:-/usr/lib/wine/wine64}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-PASSED=0
-FAILED=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then PASSED=$((PASSED + 1)); else FAILED=$((FAILED + 1)); echo "FAIL: $name"; fi
-}
-equals() { [ "$1" == "$2" ] || { echo "  expected: $(printf %q "$2")"; echo "  got:      $(printf %q "$1")"; return 1; }; }
+. "$(dirname "$0")/../check.sh"
 closing="$(printf '\f%33s' '')Kártyakeverés"
 
 # ---- The Debian package ---------------------------------------------------------------------
@@ -54,5 +47,4 @@ if [ -n "$ZIP" ]; then
   fi
 fi
 
-echo "$PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+summary

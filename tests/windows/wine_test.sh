@@ -16,8 +16,7 @@ SOCK="kartyas-wine-$$"
 T=(tmux -L "$SOCK" -f "$WORK/tmux.conf")
 printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
   'set -g remain-on-exit-format ""' >"$WORK/tmux.conf"
-PASSED=0
-FAILED=0
+. "$(dirname "$0")/../check.sh"
 cleanup() {
   local pane
   pane=$("${T[@]}" display -p -t main '#{pane_pid}' 2>/dev/null)
@@ -29,17 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    PASSED=$((PASSED + 1))
-  else
-    FAILED=$((FAILED + 1))
-    echo "FAIL: $name"
-  fi
-}
-equals() { [ "$1" == "$2" ] || { echo "  expected: $(printf %q "$2")"; echo "  got:      $(printf %q "$1")"; return 1; }; }
 
 # ---- The transcript -------------------------------------------------------------------------
 
@@ -182,5 +170,4 @@ else
   echo "the report's locations left out: no runtime_test.exe or no $ADDR2LINE"
 fi
 
-echo "$PASSED passed, $FAILED failed"
-[ "$FAILED" -eq 0 ]
+summary
