@@ -3,8 +3,11 @@
 #include <cstring>
 
 namespace KeyInput {
+namespace {
 
-Console::InputEvent ByteKeys::end_of_input_key() {
+// At the end of the input every key wait gets this key at once: Ctrl+Z, the old end-of-input
+// character.
+Console::InputEvent end_of_input_key() {
   Console::InputEvent e;
   e.ch = 26;
   e.vk = 'Z';
@@ -12,6 +15,8 @@ Console::InputEvent ByteKeys::end_of_input_key() {
   e.mods = Console::kCtrl;
   return e;
 }
+
+}  // namespace
 
 void ByteKeys::drop(size_t n) {
   std::memmove(pending_, pending_ + n, len_ - n);

@@ -33,10 +33,6 @@ class ByteKeys {
   // The next input event; false when the bytes so far give none yet.
   bool next(Console::InputEvent& e);
 
-  // At the end of the input every key wait gets this key at once: Ctrl+Z, the old end-of-input
-  // character.
-  static Console::InputEvent end_of_input_key();
-
  private:
   void drop(size_t n);
 

@@ -61,14 +61,14 @@ void ScreenTerminal::set_cursor(uint32_t x, uint32_t y) {
   want_x_ = x;
   want_y_ = y;
   // A smaller terminal follows the cursor.
-  if (!fits_ && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
+  if (!fits() && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
   done_call();
 }
 
 void ScreenTerminal::fill_rect(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) {
   if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
   drawn_ = true;
-  if (fits_ && !redraw_) {
+  if (fits() && !redraw_) {
     append(kCursorHome);
     append(kClearScreen);
     at_x_ = at_y_ = 1;
@@ -85,7 +85,7 @@ void ScreenTerminal::write_run(uint32_t x, uint32_t y, const char* chars, uint32
     // Nothing goes outside the window: a run is cut at its right edge.
     const uint32_t fit = smaller(n, cols_ - x + 1);
     if (cells_) std::memcpy(row_cells(y) + (x - 1), chars, fit);
-    if (fits_ && !redraw_) {
+    if (fits() && !redraw_) {
       move_to(x, y);
       append_converted(chars, fit);
       at_x_ = x + fit;  // past the right edge: the terminal waits to wrap
@@ -102,7 +102,7 @@ void ScreenTerminal::scroll_up(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) 
     std::memmove(cells_.get(), row_cells(2), static_cast<size_t>(cols_) * (rows_ - 1));
     std::memset(row_cells(rows_), ' ', cols_);
   }
-  if (fits_ && !redraw_) {
+  if (fits() && !redraw_) {
     // A line feed on the window's bottom row scrolls the window: the whole screen, or the
     // scroll region of the window's rows on a taller terminal.
     if (term_rows_ > rows_ && !region_) set_region(true);
@@ -174,7 +174,7 @@ void ScreenTerminal::show() {
   take_signals();
   if (redraw_) redraw();
   if (drawn_) {
-    if (fits_) {
+    if (fits()) {
       move_to(want_x_, want_y_);
     } else {
       move_to(smaller(want_x_, term_cols_), want_y_ - top_ + 1);
@@ -189,14 +189,13 @@ void ScreenTerminal::take_signals() {
     // and the scroll region was reset while stopped.
     cursor_known_ = false;
     region_ = false;
-    if (fits_ && term_rows_ > rows_) set_region(true);
+    if (fits() && term_rows_ > rows_) set_region(true);
   }
   if (Tty::take_resized()) {
     uint32_t c = term_cols_, r = term_rows_;
     if (terminal_size(c, r) && (c != term_cols_ || r != term_rows_)) {
       term_cols_ = c;
       term_rows_ = r;
-      fits_ = term_cols_ >= cols_ && term_rows_ >= rows_;
       if (drawn_ && cells_) redraw_ = true;
     }
   }
@@ -208,7 +207,7 @@ void ScreenTerminal::take_signals() {
 void ScreenTerminal::redraw() {
   redraw_ = false;
   out_.discard();  // what was queued is in the cells
-  set_region(fits_ && term_rows_ > rows_);
+  set_region(fits() && term_rows_ > rows_);
   const uint32_t shown_rows = smaller(rows_, term_rows_);
   const uint32_t shown_cols = smaller(cols_, term_cols_);
   const uint32_t cursor_row = want_y_ < 1 ? 1 : smaller(want_y_, rows_);

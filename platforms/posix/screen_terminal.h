@@ -40,6 +40,8 @@ class ScreenTerminal final : public Console::Platform {
   void take_signals();
   void redraw();
   void move_to(uint32_t x, uint32_t y);
+  // The terminal holds the whole window.
+  bool fits() const { return term_cols_ >= cols_ && term_rows_ >= rows_; }
   char* row_cells(uint32_t y) { return cells_.get() + static_cast<size_t>(y - 1) * cols_; }
   void done_call();
 
@@ -49,7 +51,6 @@ class ScreenTerminal final : public Console::Platform {
   uint32_t cols_ = 80, rows_ = 25;            // the window: the terminal at start-up
   uint32_t term_cols_ = 80, term_rows_ = 25;  // the terminal now
   std::unique_ptr<char[]> cells_;             // the window's characters, code page 852; set up once
-  bool fits_ = true;                          // the terminal holds the whole window
   bool region_ = false;                       // a scroll region keeps line feeds inside the window
   bool redraw_ = false;                       // the terminal must be drawn again from the cells
   uint32_t top_ = 1;                          // a smaller terminal shows the window from this row

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "charset.h"
-#include "console.h"
 #include "screen_terminal.h"
 #include "stdin_keys.h"
 #include "transcript.h"
@@ -32,6 +31,8 @@ bool cursor_addressing() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+}  // namespace
+
 Console::Platform& choose() {
   Charset::init_from_locale();
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
@@ -45,14 +46,5 @@ Console::Platform& choose() {
   if (input_tty) Tty::take(true, false, false);
   return transcript;
 }
-
-}  // namespace
-
-Console::Platform& select() {
-  static Console::Platform& chosen = choose();
-  return chosen;
-}
-
-const Runtime::Module kConsoleModule = {"console", [] { Console::start(select()); }, Console::stop};
 
 }  // namespace Platforms

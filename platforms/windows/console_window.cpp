@@ -3,17 +3,11 @@
 namespace Platforms {
 namespace {
 
-uint32_t g_calls = 0;
-
 COORD cell(uint32_t x, uint32_t y) {
   return COORD{static_cast<SHORT>(x - 1), static_cast<SHORT>(y - 1)};
 }
 
 }  // namespace
-
-uint32_t ConsoleWindow::calls() {
-  return g_calls;
-}
 
 ConsoleWindow::ConsoleWindow(HANDLE output, Console::KeySource& keys) : out_(output), keys_(keys) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -48,7 +42,6 @@ void ConsoleWindow::set_cursor(uint32_t x, uint32_t y) {
 void ConsoleWindow::show_cursor() {
   if (!cursor_moved_) return;
   cursor_moved_ = false;
-  ++g_calls;
   SetConsoleCursorPosition(out_, cell(cursor_x_, cursor_y_));
 }
 
@@ -67,7 +60,6 @@ void ConsoleWindow::fill_rect(uint32_t left, uint32_t top, uint32_t right, uint3
   const DWORD width = right - left + 1;
   for (uint32_t y = top; y <= bottom; ++y) {
     DWORD done = 0;
-    g_calls += 2;
     FillConsoleOutputAttribute(out_, attr, width, cell(left, y), &done);
     FillConsoleOutputCharacterW(out_, L' ', width, cell(left, y), &done);
   }
@@ -83,7 +75,6 @@ void ConsoleWindow::write_run(uint32_t x, uint32_t y, const char* chars, uint32_
     const uint32_t take = n < 512 ? n : 512;
     const int nw = MultiByteToWideChar(852, 0, chars, static_cast<int>(take), wide, 512);
     DWORD done = 0;
-    g_calls += 2;
     WriteConsoleOutputCharacterW(out_, wide, static_cast<DWORD>(nw), cell(x, y), &done);
     FillConsoleOutputAttribute(out_, attr, take, cell(x, y), &done);
     chars += take;
@@ -101,7 +92,6 @@ void ConsoleWindow::scroll_up(uint32_t left, uint32_t top, uint32_t right, uint3
   CHAR_INFO blank{};
   blank.Char.UnicodeChar = L' ';
   blank.Attributes = attr;
-  ++g_calls;
   ScrollConsoleScreenBufferW(out_, &moved, &clip, cell(left, top), &blank);
 }
 

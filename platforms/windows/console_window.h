@@ -27,9 +27,6 @@ class ConsoleWindow final : public Console::Platform {
   // The console's modes were never changed; the last page stays.
   void shutdown() override { show_cursor(); }
 
-  // Console output calls made so far, for the benchmark.
-  static uint32_t calls();
-
  private:
   // The console's cursor where the console put it last, before a wait or the end.
   void show_cursor();

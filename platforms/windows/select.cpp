@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include "charset.h"
-#include "console.h"
 #include "console_keys.h"
 #include "console_window.h"
 #include "stdin_keys.h"
@@ -30,6 +29,8 @@ Console::KeySource& choose_keys(HANDLE input) {
   return keys;
 }
 
+}  // namespace
+
 Console::Platform& choose() {
   Charset::init_from_locale();
   Console::KeySource& keys = choose_keys(GetStdHandle(STD_INPUT_HANDLE));
@@ -41,14 +42,5 @@ Console::Platform& choose() {
   static Transcript transcript(keys);
   return transcript;
 }
-
-}  // namespace
-
-Console::Platform& select() {
-  static Console::Platform& chosen = choose();
-  return chosen;
-}
-
-const Runtime::Module kConsoleModule = {"console", [] { Console::start(select()); }, Console::stop};
 
 }  // namespace Platforms

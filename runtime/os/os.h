@@ -57,7 +57,6 @@ size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room);
 using FaultHandler = void (*)(uint16_t code, const void* pc);
 void install_fault_handler(FaultHandler handler);
 void remove_fault_handler();
-bool in_fault();
 void reset_floating_point();
 
 // Ends the process with `status`: the C library's exit, or after a fault the bare end.

@@ -194,10 +194,6 @@ void remove_fault_handler() {
   for (int sig : kFaultSignals) signal(sig, SIG_DFL);
 }
 
-bool in_fault() {
-  return g_in_fault;
-}
-
 void reset_floating_point() {
 #if defined(__x86_64__)
   const uint32_t default_mxcsr = 0x1F80;  // all exceptions masked, round to nearest

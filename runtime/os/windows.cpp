@@ -227,10 +227,6 @@ void remove_fault_handler() {
   g_vectored = nullptr;
 }
 
-bool in_fault() {
-  return g_in_fault;
-}
-
 const CONTEXT* fault_context() {
   return g_in_fault ? &g_fault_context : nullptr;
 }
