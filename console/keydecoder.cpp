@@ -126,6 +126,14 @@ Result need_more() {
   return Result{};
 }
 
+// A report of the terminal's own (focus, mouse): consumed, and no key.
+Result report(size_t consumed, InputEvent::Kind kind) {
+  Result r = nothing(consumed);
+  r.has_event = true;
+  r.event.kind = kind;
+  return r;
+}
+
 Result overlong_key() {
   Result r = key_event(kMaxSequence, kUnknown, 0);
   r.overlong = true;
@@ -268,9 +276,17 @@ Result decode_letter_final(size_t consumed, uint8_t final, uint8_t mods) {
   return key_event(consumed, kUnknown, 0);
 }
 
+// X10 and normal mouse tracking: ESC [ M, then button, column and row as one raw byte each, of
+// any value from 32 up (coordinates past 95 give bytes of 128 and above).
+constexpr size_t kX10MouseReport = 6;
+
 // ESC [ ... : parameters, intermediates, one final byte.
 Result decode_csi(const uint8_t* b, size_t n, bool final) {
   size_t i = 2;
+  if (n > 2 && b[2] == 'M') {
+    if (n < kX10MouseReport) return final ? report(n, InputEvent::Kind::Mouse) : need_more();
+    return report(kX10MouseReport, InputEvent::Kind::Mouse);
+  }
   if (n > 2 && b[2] == '[') {  // Linux console F1-F5: ESC [ [ A .. E
     if (n < 4) return final ? key_event(n, kUnknown, 0) : need_more();
     if (b[3] >= 'A' && b[3] <= 'E') return key_event(4, kF[b[3] - 'A' + 1], 0);
@@ -285,6 +301,9 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
   if (f != '$' && (f < 0x40 || f > 0x7E)) return key_event(i, kUnknown, 0);  // broken off
   const size_t consumed = i + 1;
   if (params_end != i) return key_event(consumed, kUnknown, 0);  // intermediates: not a key
+  // Mouse reports with parameters: SGR ESC [ < b ; x ; y M (press) or m (release), and urxvt's
+  // ESC [ b ; x ; y M. No key ends in M.
+  if (f == 'M' || (f == 'm' && b[2] == '<')) return report(consumed, InputEvent::Kind::Mouse);
   const Params p = parse_params(b + 2, params_end - 2);
   switch (f) {
     case '~':
@@ -299,12 +318,7 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
       return key_event(consumed, kShiftTab, Console::kShift);
     case 'I':
     case 'O':
-      if (p.count == 0) {  // focus in and out
-        Result r = nothing(consumed);
-        r.has_event = true;
-        r.event.kind = InputEvent::Kind::Focus;
-        return r;
-      }
+      if (p.count == 0) return report(consumed, InputEvent::Kind::Focus);  // focus in and out
       return key_event(consumed, kUnknown, 0);
     default:
       break;

@@ -148,6 +148,29 @@ TEST(KeyDecoder, EveryFamilyOfKeys) {
   for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
 }
 
+// A mouse report is no key, in whatever encoding the terminal sends it; the key after it counts.
+TEST(KeyDecoder, MouseReportsGiveNoKey) {
+  struct SplitCase {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::vector<int> chars;
+  };
+  const SplitCase cases[] = {
+      {"X10 press and release at column 1, row 1", {"\x1b[M !!\x1b[M#!!x"}, {'x'}},
+      {"X10 with coordinate bytes of 128 and above", {"\x1b[M \x80\xff\x1b[M#\xc3\xa9x"}, {'x'}},
+      {"X10 with bytes that look like a sequence", {"\x1b[M\x1b[Ax"}, {'x'}},
+      {"X10 wheel up then down", {"\x1b[M`!!\x1b[Ma!!x"}, {'x'}},
+      {"X10 split across reads", {"\x1b[", "M ", "!", "!x"}, {'x'}},
+      {"SGR press and release", {"\x1b[<0;12;5M\x1b[<0;12;5mx"}, {'x'}},
+      {"SGR with large coordinates and a drag", {"\x1b[<32;3000;2999M\x1b[<3;1;1mx"}, {'x'}},
+      {"SGR split across reads", {"\x1b[<0;1", "2;5", "M", "x"}, {'x'}},
+      {"urxvt press and release", {"\x1b[32;12;5M\x1b[35;12;5Mx"}, {'x'}},
+      {"a click between two keys", {"a\x1b[M !!\x1b[M#!!b"}, {'a', 'b'}},
+      {"X10 broken off by the end of the input", {"\x1b[M !"}, {}},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
+}
+
 TEST(KeyDecoder, SplitAcrossReads) {
   struct SplitCase {
     const char* what;

@@ -94,6 +94,20 @@ wait_for_screen "Kihúzott kártya:Zold IX"
 sleep 0.3
 check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" equals "$(row 11)" "Kihúzott kártya:Zold IX"
 
+# ---- Mouse reports left on by an earlier program count as no key ----------------------------
+
+STTY_BEFORE="printf '\\033[?1000h'" start 80 25
+wait_for_screen "Legrosszabb lapom:Tok Also"
+keys -H 1b 5b 4d 20 a1 c5 1b 5b 4d 23 a1 c5  # a click at column 129, row 165: press, release
+keys -H 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 3c 30 3b 31 32 3b 35 6d  # the same in SGR form
+keys x
+wait_for_screen "Kihúzott kártya:Tok Kiraly"
+sleep 0.3
+check "two mouse clicks and a key: one step" equals "$(row 11)" "Kihúzott kártya:Tok Kiraly"
+keys C-c
+check "mouse reports: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
+check "mouse reports: terminal settings as found" settings_unchanged
+
 # ---- Ctrl+C ends at once and gives the terminal back ----------------------------------------
 
 start 80 25
