@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of kartyas on this machine: terminal output per deal step, write calls per step,
-# wake-ups while waiting for a key, and a whole transcript run against cat of the same text.
+# wake-ups while waiting for a key, a whole transcript run against cat of the same text, and the
+# terminal's settings after ending signals during start-up.
 # Needs tmux, strace and /usr/bin/time. Usage: bench/run.sh [path/to/kartyas]
 set -euo pipefail
 BIN=$(realpath "${1:-build/default/app/kartyas}")
@@ -91,3 +92,12 @@ rss() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
 rp=$(rss "$BIN" </dev/null)
 rc=$(rss cat "$WORK/transcript.txt")
 awk -v p="$rp" -v c="$rc" 'BEGIN { printf "   peak resident memory: kartyas %d KiB, cat %d KiB, ratio %.2f (target <= 2.0)\n", p, c, p / c }'
+
+# ---- 5: ending signals during start-up --------------------------------------------------------
+# 2000 runs on fresh pseudo-terminals, each sent an ending signal at a random moment of its first
+# 5 ms; the terminal's settings are compared afterwards.
+STRESS=$(dirname "$BIN")/../bench/signal_stress
+if [ -x "$STRESS" ]; then
+  echo "5. Ending signals during start-up:"
+  echo "   $("$STRESS" "$BIN" 2000 5000 || true)"
+fi

@@ -156,6 +156,8 @@ void ScreenTerminal::append_cursor_position(uint32_t row, uint32_t col) {
 // sequence homes the cursor.
 void ScreenTerminal::set_region(bool window_rows) {
   if (window_rows) {
+    // Marked before it is sent: a reset of a region that never arrived does no harm.
+    Tty::set_scroll_region_active(true);
     char s[32];
     const int len = std::snprintf(s, sizeof s, "\x1b[1;%ur", rows_);
     append(std::string_view(s, static_cast<size_t>(len)));
@@ -165,7 +167,6 @@ void ScreenTerminal::set_region(bool window_rows) {
     return;
   }
   region_ = window_rows;
-  Tty::set_scroll_region_active(region_);
   cursor_known_ = false;
 }
 
@@ -181,24 +182,26 @@ void ScreenTerminal::show() {
     }
   }
   out_.emit();
+  // The reset of a region is only marked done once it has been sent.
+  if (!region_) Tty::set_scroll_region_active(false);
 }
 
 void ScreenTerminal::take_signals() {
-  if (Tty::take_continued()) {
-    // The shell had the terminal meanwhile: its lines stay, the cursor is wherever it left it,
-    // and the scroll region was reset while stopped.
+  const bool continued = Tty::take_continued();
+  const bool resized = Tty::take_resized();
+  if (continued) {
+    // The shell had the terminal meanwhile: its lines are on the screen, the cursor is wherever
+    // it left it, the scroll region was reset while stopped, and the size may have changed
+    // without a word to a stopped program. The window is drawn again.
     cursor_known_ = false;
     region_ = false;
-    if (fits() && term_rows_ > rows_) set_region(true);
   }
-  if (Tty::take_resized()) {
-    uint32_t c = term_cols_, r = term_rows_;
-    if (terminal_size(c, r) && (c != term_cols_ || r != term_rows_)) {
-      term_cols_ = c;
-      term_rows_ = r;
-      if (drawn_ && cells_) redraw_ = true;
-    }
-  }
+  if (!continued && !resized) return;
+  uint32_t c = term_cols_, r = term_rows_;
+  const bool new_size = terminal_size(c, r) && (c != term_cols_ || r != term_rows_);
+  term_cols_ = c;
+  term_rows_ = r;
+  if ((continued || new_size) && drawn_ && cells_) redraw_ = true;
 }
 
 // The terminal anew from the window's cells. A terminal that holds the window shows exactly the

@@ -36,9 +36,11 @@ bool g_taken = false;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 
+// Marked before the change: a signal that comes while the settings are being changed gives back
+// the original ones, which does no harm if they were not changed yet.
 void apply_program_mode() {
-  for (int i = 0; i < g_tty_count; ++i) tcsetattr(g_ttys[i].fd, TCSANOW, &g_ttys[i].program);
   g_program_mode = 1;
+  for (int i = 0; i < g_tty_count; ++i) tcsetattr(g_ttys[i].fd, TCSANOW, &g_ttys[i].program);
 }
 
 bool same_device(int a, int b) {

@@ -17,7 +17,8 @@ void give_back();
 // The end: gives everything back for good. No handler takes the terminal again afterwards.
 void release();
 
-// The screen has a scroll region in force, which give_back resets (or no longer has one).
+// The screen may have a scroll region in force, which give_back resets: set before the region is
+// sent, cleared only after its reset has been sent.
 void set_scroll_region_active(bool active);
 
 // Set by the handlers, taken (and cleared) by the screen at its next output or key wait.

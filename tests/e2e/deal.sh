@@ -63,3 +63,31 @@ screen_after() {
     echo ""
   } | sed 's/ *$//'
 }
+
+# opening_lines: the title page and the opening listings, 14 lines.
+opening_lines() {
+  printf '%32s%s\n\n' '' "Kártyás program"
+  listing "Asztal:" 0 0 0
+  echo ""
+  listing "Kéz:" 1 0 0
+  echo ""
+}
+
+# window_after N ROWS: the rows of an 80-column window of ROWS rows after step N, as a run that
+# was never disturbed leaves it: the text so far, scrolled so that the cursor's empty row is the
+# last, or from the top with blank rows below; trailing blanks removed.
+window_after() {
+  local n=$1 rows=$2 i
+  {
+    opening_lines
+    for ((i = 1; i <= n; i++)); do step_lines "$i"; done
+    echo ""
+  } | tail -n "$rows" | sed 's/ *$//' | {
+    cat
+    i=$(window_lines_after "$n")
+    for ((; i < rows; i++)); do echo ""; done
+  }
+}
+
+# The count of lines written by step N, the cursor's row included.
+window_lines_after() { echo $((14 + 14 * $1 + 1)); }

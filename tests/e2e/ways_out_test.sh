@@ -40,30 +40,42 @@ check "ends by itself on the first failed write" equals "$(wait_for_status)" "14
 check "terminal as found after a broken pipe" settings_unchanged
 
 # ---- Ctrl+Z and fg in an interactive shell ---------------------------------------------------
+# While stopped the shell has the terminal as it was found; after fg the window is drawn again
+# exactly as a run that was never stopped shows it, with the cursor where the program left it.
 
-new_server
-t new-session -d -s main -x 80 -y 25 "bash --norc --noprofile -i"
-sleep 0.5
-keys "stty -g >'$WORK/before'; PS1='$ '" Enter
-sleep 0.3
-keys "clear; '$BIN'" Enter
-wait_for_screen "Legrosszabb lapom:Tok Also"
-keys C-z
-wait_for_screen "Stopped"
-keys "stty -g >'$WORK/during'" Enter
-sleep 0.5
-check "while stopped the settings are the original ones" cmp -s "$WORK/before" "$WORK/during"
-keys "fg" Enter
-sleep 0.5
-keys q
-wait_for_screen "Kihúzott kártya:Tok Kiraly"
-check "after fg keys are read again, without echo" equals "$(screen | grep -c '^q')" "0"
-check "after fg nothing is cleared: the shell's lines stay" wait_for_screen "Stopped"
-keys -l "$(printf 'k%.0s' $(seq 33))"
-wait_for_screen "Kártyakeverés"
-keys "stty -g >'$WORK/after'" Enter
-sleep 0.5
-check "terminal as found after Ctrl+Z, fg and a normal end" cmp -s "$WORK/before" "$WORK/after"
+. "$(dirname "$0")/deal.sh"
+plain() { t capture-pane -p -t main; }  # trailing blanks removed, as window_after gives them
+
+for rows in 25 50; do
+  new_server
+  t new-session -d -s main -x 80 -y "$rows" "bash --norc --noprofile -i"
+  sleep 0.5
+  keys "stty -g >'$WORK/before'; PS1='$ '" Enter
+  sleep 0.3
+  keys "clear; '$BIN'" Enter
+  wait_for_screen "Legrosszabb lapom:Tok Also"
+  keys C-z
+  wait_for_screen "Stopped"
+  keys "stty -g >'$WORK/during'" Enter
+  sleep 0.5
+  check "80x$rows: while stopped the settings are the original ones" \
+    cmp -s "$WORK/before" "$WORK/during"
+  keys "fg" Enter
+  sleep 0.5
+  keys q
+  wait_for_screen "Kihúzott kártya:Tok Kiraly"
+  sleep 0.3
+  check "80x$rows: after fg and a key, the screen of a run never stopped" \
+    equals "$(plain)" "$(window_after 2 "$rows")"
+  check "80x$rows: the cursor where the program left it" \
+    equals "$(cursor)" "0,$(($(window_lines_after 2) > rows ? rows - 1 : $(window_lines_after 2) - 1))"
+  keys -l "$(printf 'k%.0s' $(seq 33))"
+  wait_for_screen "Kártyakeverés"
+  keys "stty -g >'$WORK/after'" Enter
+  sleep 0.5
+  check "80x$rows: terminal as found after Ctrl+Z, fg and a normal end" \
+    cmp -s "$WORK/before" "$WORK/after"
+done
 
 # ---- Terminal sizes, TERM unset or dumb -----------------------------------------------------------
 
