@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of kartyas.exe under Wine: processor time during a 3-second key wait, and console
-# output calls per deal step against the runs of text in it. Needs tmux and wine64; run
-# `make windows` first. Usage: bench/wine.sh [path/to/kartyas.exe]
+# output calls per deal step. Needs tmux and wine64; run `make windows` first.
+# Usage: bench/wine.sh [path/to/kartyas.exe]
 set -euo pipefail
 EXE=$(realpath "${1:-build/windows/app/kartyas.exe}")
 WINE=${WINE:-/usr/lib/wine/wine64}
@@ -36,7 +36,7 @@ echo "1. Processor time of kartyas.exe during a 3 s key wait: $((after - before)
 
 # ---- 2: console output calls per deal step ------------------------------------------------
 # Every call into KERNEL32 is traced (WINEDEBUG=+relay); the program's thread is the one that
-# writes runs, and its waits for the input handle split the trace into deal steps.
+# places the cursor, and its waits for the input handle split the trace into deal steps.
 "${T[@]}" new-session -d -s r -x 80 -y 25 "WINEDEBUG=+relay $WINE $EXE 2>$WORK/relay"
 wait_for "step_one_shown r"
 for _ in 1 2 3; do
@@ -44,17 +44,20 @@ for _ in 1 2 3; do
   sleep 2
 done
 "${T[@]}" kill-session -t r
-thread=$(grep -m1 'Call KERNEL32.WriteConsoleOutputCharacterW' "$WORK/relay" | cut -d: -f1)
-echo "2. Console output calls per deal step against the runs of text in it (80x25):"
-grep -a "^$thread:Call KERNEL32\.\(WriteConsoleOutputCharacterW\|FillConsoleOutputAttribute\|FillConsoleOutputCharacterW\|ScrollConsoleScreenBufferW\|SetConsoleCursorPosition\|GetConsoleScreenBufferInfo\|WaitForSingleObject\)(" "$WORK/relay" |
+thread=$(grep -a -m1 'Call KERNEL32.SetConsoleCursorPosition' "$WORK/relay" | cut -d: -f1)
+calls='WriteConsoleOutputW|WriteConsoleOutputCharacterW|FillConsoleOutputAttribute|FillConsoleOutputCharacterW|ScrollConsoleScreenBufferW|SetConsoleCursorPosition|GetConsoleScreenBufferInfo|WriteConsoleW|WriteFile'
+echo "2. Console output calls per deal step (80x25):"
+grep -a -E "^$thread:Call KERNEL32\.($calls|WaitForSingleObject)\(" "$WORK/relay" |
   awk -F'[.(]' '
     $2 == "WaitForSingleObject" { step++; next }
-    { calls[step]++; if ($2 == "WriteConsoleOutputCharacterW") runs[step]++ }
+    step >= 1 { calls[step]++; names[step, $2]++ }
     END {
+      # A key release may wake a wait of its own: waits with nothing between them are one.
       worst = 0
-      for (s = 1; s <= step; s++) if (runs[s] > 0) {
-        r = calls[s] / runs[s]; if (r > worst) worst = r
-        printf "   %d calls for %d runs: %.2f per run\n", calls[s], runs[s], r
+      shown = 1
+      for (s = 1; s < step; s++) if (calls[s] > 0) {
+        if (calls[s] > worst) worst = calls[s]
+        printf "   step %d: %d calls\n", ++shown, calls[s]
       }
-      printf "   most calls per run %.2f (target <= 3)\n", worst
+      printf "   most calls in a step %d (target <= 3)\n", worst
     }'

@@ -3,10 +3,7 @@
 #include <cstring>
 
 namespace KeyInput {
-namespace {
 
-// At the end of the input every key wait gets this key at once: Ctrl+Z, the old end-of-input
-// character.
 Console::InputEvent end_of_input_key() {
   Console::InputEvent e;
   e.ch = 26;
@@ -15,8 +12,6 @@ Console::InputEvent end_of_input_key() {
   e.mods = Console::kCtrl;
   return e;
 }
-
-}  // namespace
 
 void ByteKeys::drop(size_t n) {
   std::memmove(pending_, pending_ + n, len_ - n);

@@ -11,6 +11,10 @@
 
 namespace KeyInput {
 
+// At the end of the input every key wait gets this key at once: Ctrl+Z, the old end-of-input
+// character.
+Console::InputEvent end_of_input_key();
+
 class ByteKeys {
  public:
   explicit ByteKeys(const KeyDecoder::Config& config) : config_(config) {}

@@ -120,7 +120,10 @@ bool take_event(const InputEvent& e) {
     }
   }
   if (e.ch == 0 || e.enhanced || (e.mods & kLeftAlt)) {
-    set_waiting_key(true, special_code(e));
+    // A key that comes without a scan code (typed through an input method, sent by another
+    // program) still gives a code after its 0: a waiting code of 0 would be no key at all.
+    const uint8_t code = special_code(e);
+    set_waiting_key(true, code != 0 ? code : kNoScanCode);
   } else if (e.ch == '\t' && (e.mods & kShift)) {
     set_waiting_key(true, kScanTab);
   } else {

@@ -356,7 +356,7 @@ Result with_alt(Result r) {
   if (r.has_event && r.event.kind == InputEvent::Kind::Key) {
     r.event.mods |= Console::kLeftAlt;
     // A special key needs a code after its 0; a letter outside US ASCII has no scan code here.
-    if (r.event.scan == 0) r.event.scan = kUnknownSequenceCode;
+    if (r.event.scan == 0) r.event.scan = Console::kNoScanCode;
   }
   return r;
 }

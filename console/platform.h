@@ -20,6 +20,11 @@ enum VirtualKey : uint16_t {
   kVkScroll = 145,
 };
 
+// The code a special key delivers after its 0 when it has no PC scan code of its own: an escape
+// sequence the decoder does not know, Alt with a character that has no key on a PC keyboard, a
+// key the system reports without codes.
+inline constexpr uint8_t kNoScanCode = 255;
+
 struct InputEvent {
   enum class Kind : uint8_t { Key, Mouse, Focus, Resize, Menu };
   Kind kind = Kind::Key;

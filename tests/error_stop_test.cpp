@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "codeloc_windows.h"
 #else
 #include <unistd.h>
 #endif
@@ -258,3 +260,53 @@ TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
     EXPECT_NE(where.find(c.function), std::string::npos) << where;
   }
 }
+
+#ifdef _WIN32
+// A fault that system code raises and handles itself is none of the program's: a probe of a bad
+// pointer reports the pointer bad, and the program goes on.
+TEST(ErrorStop, FaultHandledBySystemCodeIsNoFault) {
+  const auto bad = reinterpret_cast<char*>(16);
+  struct Case {
+    const char* what;
+    bool (*probe_says_bad)(char*);
+  };
+  const Case cases[] = {
+      {"IsBadReadPtr of null", [](char*) { return IsBadReadPtr(nullptr, 1) != 0; }},
+      {"IsBadReadPtr", [](char* p) { return IsBadReadPtr(p, 1) != 0; }},
+      {"IsBadWritePtr", [](char* p) { return IsBadWritePtr(p, 1) != 0; }},
+      {"lstrlenA, which gives 0 for a bad text", [](char* p) { return lstrlenA(p) == 0; }},
+  };
+  for (const Case& c : cases) {
+    const ChildResult r = run_child([&] {
+      start();
+      say(c.probe_says_bad(bad) ? "bad" : "good");
+    });
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+    EXPECT_EQ(r.out, "bad\r\n") << c.what;
+  }
+}
+
+// The walk after a fault reads only the thread's stack: a state whose stack pointer leads
+// elsewhere ends the walk instead of faulting inside the fault's own report.
+TEST(ErrorStop, FaultWalkReadsOnlyTheThreadsStack) {
+  void* page = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+  ASSERT_NE(page, nullptr);
+  static const char kNoCode[16] = {};  // an address that is in no function's table
+  struct Case {
+    const char* what;
+    DWORD64 sp;
+  };
+  const Case cases[] = {{"an unreadable page", reinterpret_cast<DWORD64>(page)},
+                        {"the null page", 8},
+                        {"the top of the address space", ~DWORD64{0} - 7}};
+  for (const Case& c : cases) {
+    CONTEXT context{};
+    context.Rip = reinterpret_cast<DWORD64>(kNoCode);
+    context.Rsp = c.sp;
+    void* frames[8];
+    EXPECT_EQ(Runtime::CodeLoc::walk_from(context, frames, 8), 1) << c.what;
+    EXPECT_EQ(frames[0], kNoCode) << c.what;
+  }
+  VirtualFree(page, 0, MEM_RELEASE);
+}
+#endif

@@ -1,5 +1,7 @@
 #include "console_keys.h"
 
+#include "bytekeys.h"
+
 namespace Platforms {
 namespace {
 
@@ -56,17 +58,30 @@ Console::InputEvent ConsoleKeys::event_of(const INPUT_RECORD& r) {
 }
 
 bool ConsoleKeys::read_event(Console::InputEvent& e) {
-  DWORD waiting = 0;
-  if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return false;
-  INPUT_RECORD r;
-  DWORD got = 0;
-  if (!ReadConsoleInputW(input_, &r, 1, &got) || got == 0) return false;
-  e = event_of(r);
+  if (!ended_) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) {
+      ended_ = true;
+    } else if (waiting == 0) {
+      return false;
+    } else {
+      INPUT_RECORD r;
+      DWORD got = 0;
+      if (ReadConsoleInputW(input_, &r, 1, &got) && got == 1) {
+        e = event_of(r);
+        return true;
+      }
+      ended_ = true;
+    }
+  }
+  e = KeyInput::end_of_input_key();
   return true;
 }
 
 void ConsoleKeys::wait() {
-  WaitForSingleObject(input_, INFINITE);
+  // A wait that fails would fail again at once: the input has ended, and is never waited on
+  // again.
+  if (!ended_ && WaitForSingleObject(input_, INFINITE) == WAIT_FAILED) ended_ = true;
 }
 
 }  // namespace Platforms

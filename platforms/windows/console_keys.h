@@ -1,5 +1,7 @@
 // Keys from the Windows console's input events (ReadConsoleInputW): each event as the console's
-// input event, its character converted to code page 852. Waits block on the input handle.
+// input event, its character converted to code page 852. Waits block on the input handle. An
+// input buffer that cannot be waited on or read has ended: from then on every wait gets the
+// end-of-input key at once, as at the end of a byte stream.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +21,7 @@ class ConsoleKeys final : public Console::KeySource {
 
  private:
   HANDLE input_;
+  bool ended_ = false;
 };
 
 }  // namespace Platforms

@@ -1,17 +1,29 @@
 #include "console_window.h"
 
+#include <new>
+
+#include "system.h"
+
 namespace Platforms {
 namespace {
 
-COORD cell(uint32_t x, uint32_t y) {
+COORD cell_coord(uint32_t x, uint32_t y) {
   return COORD{static_cast<SHORT>(x - 1), static_cast<SHORT>(y - 1)};
+}
+
+uint32_t smaller(uint32_t a, uint32_t b) {
+  return a < b ? a : b;
+}
+
+uint32_t larger(uint32_t a, uint32_t b) {
+  return a > b ? a : b;
 }
 
 }  // namespace
 
-ConsoleWindow::ConsoleWindow(HANDLE output, Console::KeySource& keys) : out_(output), keys_(keys) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(out_, &info);
+ConsoleWindow::ConsoleWindow(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& info,
+                             Console::KeySource& keys)
+    : out_(output), keys_(keys) {
   // The visible window, 0-based and inclusive, plus 1.
   start_.left = static_cast<uint32_t>(info.srWindow.Left) + 1;
   start_.top = static_cast<uint32_t>(info.srWindow.Top) + 1;
@@ -22,6 +34,26 @@ ConsoleWindow::ConsoleWindow(HANDLE output, Console::KeySource& keys) : out_(out
   start_.cursor_y = static_cast<uint32_t>(info.dwCursorPosition.Y) + 1;
   cursor_x_ = start_.cursor_x;
   cursor_y_ = start_.cursor_y;
+  if (start_.right < start_.left || start_.bottom < start_.top) return;
+  cols_ = start_.right - start_.left + 1;
+  rows_ = start_.bottom - start_.top + 1;
+
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    if (MultiByteToWideChar(852, 0, &byte, 1, &unicode_[c], 1) != 1) unicode_[c] = L'?';
+  }
+  cells_.reset(new (std::nothrow) CHAR_INFO[static_cast<size_t>(cols_) * rows_]);
+  if (!cells_) return;
+  // The window as it is: start-up draws nothing, and a row the program writes only in part keeps
+  // the rest of what it showed.
+  SMALL_RECT region = info.srWindow;
+  const COORD size{static_cast<SHORT>(cols_), static_cast<SHORT>(rows_)};
+  if (!ReadConsoleOutputW(out_, cells_.get(), size, COORD{0, 0}, &region)) {
+    for (size_t i = 0; i < static_cast<size_t>(cols_) * rows_; ++i) {
+      cells_[i].Char.UnicodeChar = L' ';
+      cells_[i].Attributes = start_.attr;
+    }
+  }
 }
 
 Console::ScreenInfo ConsoleWindow::screen_info() {
@@ -37,62 +69,118 @@ void ConsoleWindow::set_cursor(uint32_t x, uint32_t y) {
   cursor_x_ = x;
   cursor_y_ = y;
   cursor_moved_ = true;
-}
-
-void ConsoleWindow::show_cursor() {
-  if (!cursor_moved_) return;
-  cursor_moved_ = false;
-  SetConsoleCursorPosition(out_, cell(cursor_x_, cursor_y_));
+  done_call();
 }
 
 void ConsoleWindow::wait_for_input() {
-  show_cursor();
+  show();
   keys_.wait();
 }
 
 void ConsoleWindow::sleep_ms(uint32_t ms) {
-  show_cursor();
+  show();
   Sleep(ms);
+}
+
+void ConsoleWindow::shutdown() {
+  show();
+  shut_down_ = true;
+}
+
+// ---- The copy of the window's cells ----------------------------------------------------------
+// Everything stays inside the window: the console passes its window, and a run is cut at its
+// right edge.
+
+CHAR_INFO* ConsoleWindow::cell(uint32_t x, uint32_t y) {
+  return cells_.get() + static_cast<size_t>(y - start_.top) * cols_ + (x - start_.left);
+}
+
+void ConsoleWindow::changed(uint32_t top, uint32_t bottom) {
+  changed_top_ = changed_top_ == 0 ? top : smaller(changed_top_, top);
+  changed_bottom_ = larger(changed_bottom_, bottom);
 }
 
 void ConsoleWindow::fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
                               uint8_t attr) {
-  const DWORD width = right - left + 1;
+  left = larger(left, start_.left);
+  top = larger(top, start_.top);
+  right = smaller(right, start_.right);
+  bottom = smaller(bottom, start_.bottom);
+  if (left > right || top > bottom) return;
   for (uint32_t y = top; y <= bottom; ++y) {
-    DWORD done = 0;
-    FillConsoleOutputAttribute(out_, attr, width, cell(left, y), &done);
-    FillConsoleOutputCharacterW(out_, L' ', width, cell(left, y), &done);
+    CHAR_INFO* c = cell(left, y);
+    for (uint32_t x = left; x <= right; ++x, ++c) {
+      c->Char.UnicodeChar = L' ';
+      c->Attributes = attr;
+    }
   }
+  changed(top, bottom);
+  done_call();
 }
 
 void ConsoleWindow::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) {
-  // Nothing goes outside the window: a run is cut at its right edge.
-  if (x > start_.right || y < start_.top || y > start_.bottom) return;
-  if (n > start_.right - x + 1) n = start_.right - x + 1;
+  if (x < start_.left || x > start_.right || y < start_.top || y > start_.bottom) return;
+  n = smaller(n, start_.right - x + 1);
   if (n == 0) return;
-  wchar_t wide[512];
-  while (n > 0) {
-    const uint32_t take = n < 512 ? n : 512;
-    const int nw = MultiByteToWideChar(852, 0, chars, static_cast<int>(take), wide, 512);
-    DWORD done = 0;
-    WriteConsoleOutputCharacterW(out_, wide, static_cast<DWORD>(nw), cell(x, y), &done);
-    FillConsoleOutputAttribute(out_, attr, take, cell(x, y), &done);
-    chars += take;
-    x += take;
-    n -= take;
+  CHAR_INFO* c = cell(x, y);
+  for (uint32_t i = 0; i < n; ++i, ++c) {
+    c->Char.UnicodeChar = unicode_[static_cast<uint8_t>(chars[i])];
+    c->Attributes = attr;
   }
+  changed(y, y);
+  done_call();
 }
 
 void ConsoleWindow::scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
                               uint8_t attr) {
-  const SMALL_RECT moved{static_cast<SHORT>(left - 1), static_cast<SHORT>(top),
-                         static_cast<SHORT>(right - 1), static_cast<SHORT>(bottom - 1)};
-  const SMALL_RECT clip{static_cast<SHORT>(left - 1), static_cast<SHORT>(top - 1),
-                        static_cast<SHORT>(right - 1), static_cast<SHORT>(bottom - 1)};
-  CHAR_INFO blank{};
-  blank.Char.UnicodeChar = L' ';
-  blank.Attributes = attr;
-  ScrollConsoleScreenBufferW(out_, &moved, &clip, cell(left, top), &blank);
+  left = larger(left, start_.left);
+  top = larger(top, start_.top);
+  right = smaller(right, start_.right);
+  bottom = smaller(bottom, start_.bottom);
+  if (left > right || top > bottom) return;
+  const uint32_t width = right - left + 1;
+  for (uint32_t y = top; y < bottom; ++y) {
+    CHAR_INFO* to = cell(left, y);
+    const CHAR_INFO* from = cell(left, y + 1);
+    for (uint32_t i = 0; i < width; ++i) to[i] = from[i];
+  }
+  CHAR_INFO* last = cell(left, bottom);
+  for (uint32_t i = 0; i < width; ++i) {
+    last[i].Char.UnicodeChar = L' ';
+    last[i].Attributes = attr;
+  }
+  changed(top, bottom);
+  done_call();
+}
+
+// ---- To the console ----------------------------------------------------------------------------
+
+void ConsoleWindow::show() {
+  if (refused_) return;
+  if (changed_top_ != 0) {
+    const uint32_t top = changed_top_, bottom = changed_bottom_;
+    changed_top_ = changed_bottom_ = 0;
+    // Whole rows of the window, from the first changed one to the last. The console clips what
+    // lies outside its buffer now, so nothing wraps into the next row of a narrowed buffer.
+    SMALL_RECT region{static_cast<SHORT>(start_.left - 1), static_cast<SHORT>(top - 1),
+                      static_cast<SHORT>(start_.right - 1), static_cast<SHORT>(bottom - 1)};
+    const COORD size{static_cast<SHORT>(cols_), static_cast<SHORT>(bottom - top + 1)};
+    if (!WriteConsoleOutputW(out_, cell(start_.left, top), size, COORD{0, 0}, &region)) {
+      // Never tried again: the error stop's own end comes back here.
+      refused_ = true;
+      Runtime::error_stop(Runtime::kDiskWriteError, __builtin_return_address(0));
+    }
+  }
+  if (cursor_moved_) {
+    cursor_moved_ = false;
+    // A cursor outside a buffer that has shrunk meanwhile cannot be placed; that refuses no text.
+    SetConsoleCursorPosition(out_, cell_coord(cursor_x_, cursor_y_));
+  }
+}
+
+// After the console has stopped, what still comes is written at once.
+void ConsoleWindow::done_call() {
+  if (shut_down_) show();
 }
 
 }  // namespace Platforms

@@ -1,9 +1,12 @@
-// The Windows console screen: the platform when standard output is a console. The text window is
-// the screen buffer's visible window at start-up; cells are written with the console's own
-// functions, the program's code page 852 converted to UTF-16 by the system.
+// The Windows console screen: the platform when standard output is a console screen buffer whose
+// window can be read. The text window is the buffer's visible window at start-up. A copy of the
+// window's cells (read at start-up) takes every write, clear and scroll; the rows that changed go
+// to the console with one call before every key wait, delay and the end.
 #pragma once
 
 #include <windows.h>
+
+#include <memory>
 
 #include "platform.h"
 
@@ -11,7 +14,11 @@ namespace Platforms {
 
 class ConsoleWindow final : public Console::Platform {
  public:
-  ConsoleWindow(HANDLE output, Console::KeySource& keys);
+  // `info` is the buffer's state as GetConsoleScreenBufferInfo read it.
+  ConsoleWindow(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& info, Console::KeySource& keys);
+
+  // The copy of the window's cells could be set up.
+  bool usable() const { return cells_ != nullptr; }
 
   Console::ScreenInfo screen_info() override;
   void get_cursor(uint32_t& x, uint32_t& y) override;
@@ -25,19 +32,29 @@ class ConsoleWindow final : public Console::Platform {
   void wait_for_input() override;
   void sleep_ms(uint32_t ms) override;
   // The console's modes were never changed; the last page stays.
-  void shutdown() override { show_cursor(); }
+  void shutdown() override;
 
  private:
-  // The console's cursor where the console put it last, before a wait or the end.
-  void show_cursor();
+  // The changed rows to the console in one call, then the cursor where the console put it. A
+  // console that refuses the cells ends the program through the error stop (101).
+  void show();
+  void changed(uint32_t top, uint32_t bottom);
+  CHAR_INFO* cell(uint32_t x, uint32_t y);
+  void done_call();
 
   HANDLE out_;
   Console::KeySource& keys_;
   Console::ScreenInfo start_{};
+  uint32_t cols_ = 0, rows_ = 0;
+  std::unique_ptr<CHAR_INFO[]> cells_;             // the window's cells; set up once
+  wchar_t unicode_[256];                           // code page 852 to the console's characters
+  uint32_t changed_top_ = 0, changed_bottom_ = 0;  // rows of the window, 1-based; 0: none
   // Only the console moves the cursor while the program runs, so it is kept here and placed on
-  // the screen before each wait: a statement costs its runs' calls and no more.
+  // the screen with the cells.
   uint32_t cursor_x_ = 1, cursor_y_ = 1;
   bool cursor_moved_ = false;
+  bool refused_ = false;
+  bool shut_down_ = false;
 };
 
 }  // namespace Platforms

@@ -1,6 +1,7 @@
-// The platform on Windows: the console screen when standard output is a console, the plain
-// transcript anywhere else; keys from the console's input events, or from standard input's bytes
-// when it is a file or a pipe.
+// The platform on Windows: the console screen when standard output is a console screen buffer
+// whose window can be read, the plain transcript anywhere else (a console opened for writing only
+// gets it as text); keys from the console's input events, or from standard input's bytes when it
+// is a file or a pipe.
 #include "select.h"
 
 #include <windows.h>
@@ -19,6 +20,8 @@ bool is_console(HANDLE h) {
   return GetConsoleMode(h, &mode) != 0;
 }
 
+// Any console handle gives its key events; one that is no input buffer (a screen buffer given
+// as standard input) has ended at its first read.
 Console::KeySource& choose_keys(HANDLE input) {
   if (is_console(input)) {
     static ConsoleKeys keys(input);
@@ -35,9 +38,11 @@ Console::Platform& choose() {
   Charset::init_from_locale();
   Console::KeySource& keys = choose_keys(GetStdHandle(STD_INPUT_HANDLE));
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (is_console(output)) {
-    static ConsoleWindow window(output, keys);
-    return window;
+  // A console handle without read access, or a console input buffer, has no window to read.
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output, &info)) {
+    static ConsoleWindow window(output, info, keys);
+    if (window.usable()) return window;
   }
   static Transcript transcript(keys);
   return transcript;

@@ -1,6 +1,8 @@
 // Code locations on Windows: addresses in the executable's image as it lies in its file (the
 // image base it was linked for plus the offset), so that addr2line reads them as they are; the
 // return addresses above a failure from the system's stack walk.
+#include "codeloc_windows.h"
+
 #include <windows.h>
 
 #include "codeloc.h"
@@ -16,28 +18,40 @@ bool g_ready = false;
 
 }  // namespace
 
+int walk_from(CONTEXT c, void** frames, int max) {
+  // The thread's stack: after a fault the walk runs on a stack of its own, and must not fault
+  // itself, so nothing outside this is read.
+  const NT_TIB* tib = nullptr;
+  asm("mov %%gs:0x30, %0" : "=r"(tib));  // the thread's own block, as NtCurrentTeb() reads it
+  const auto low = reinterpret_cast<DWORD64>(tib->StackLimit);
+  const auto high = reinterpret_cast<DWORD64>(tib->StackBase);
+  int n = 0;
+  while (n < max && c.Rip != 0) {
+    frames[n++] = reinterpret_cast<void*>(c.Rip);
+    const DWORD64 sp = c.Rsp;
+    if (sp < low || sp > high - 8) break;
+    DWORD64 image_base = 0;
+    PRUNTIME_FUNCTION f = RtlLookupFunctionEntry(c.Rip, &image_base, nullptr);
+    if (f == nullptr) {  // a leaf function: the return address is on top of the stack
+      c.Rip = *reinterpret_cast<DWORD64*>(sp);
+      c.Rsp = sp + 8;
+    } else {
+      void* handler_data = nullptr;
+      DWORD64 frame = 0;
+      RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, c.Rip, f, &c, &handler_data, &frame, nullptr);
+    }
+    if (c.Rsp <= sp) break;  // a frame that does not move outwards would repeat for ever
+  }
+  return n;
+}
+
 // After a fault, the walk starts where the fault happened (the error stop runs on a stack of its
 // own); otherwise here.
 int walk_stack(void** frames, int max) {
   const CONTEXT* fault = Os::fault_context();
   if (fault == nullptr)
     return RtlCaptureStackBackTrace(0, static_cast<DWORD>(max), frames, nullptr);
-  CONTEXT c = *fault;
-  int n = 0;
-  while (n < max && c.Rip != 0) {
-    frames[n++] = reinterpret_cast<void*>(c.Rip);
-    DWORD64 image_base = 0;
-    PRUNTIME_FUNCTION f = RtlLookupFunctionEntry(c.Rip, &image_base, nullptr);
-    if (f == nullptr) {  // a leaf function: the return address is on top of the stack
-      c.Rip = *reinterpret_cast<DWORD64*>(c.Rsp);
-      c.Rsp += 8;
-    } else {
-      void* handler_data = nullptr;
-      DWORD64 frame = 0;
-      RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, c.Rip, f, &c, &handler_data, &frame, nullptr);
-    }
-  }
-  return n;
+  return walk_from(*fault, frames, max);
 }
 
 void init() {

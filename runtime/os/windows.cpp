@@ -30,6 +30,8 @@ namespace {
 
 constexpr DWORD kStdIds[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 bool g_was_closed[3] = {false, false, false};
+// Written with WriteConsoleW: a console takes the text as characters, whatever its code page.
+bool g_console_text[3] = {false, false, false};
 
 HANDLE std_handle(int which) {
   return GetStdHandle(kStdIds[which]);
@@ -40,12 +42,46 @@ bool g_have_lookahead = false;
 uint8_t g_lookahead = 0;
 bool g_stdin_ended = false;
 
+// A console screen buffer takes text, also through a handle without read access, on which
+// GetConsoleMode fails; the null device and console input buffers do not.
+bool takes_console_text(HANDLE h) {
+  DWORD written = 0;
+  return GetFileType(h) == FILE_TYPE_CHAR && WriteConsoleW(h, L"", 0, &written, nullptr) != 0;
+}
+
+// UTF-8 to the console as characters, in pieces that end on a whole character.
+bool write_console_text(HANDLE h, const char* p, size_t n) {
+  wchar_t wide[2048];
+  while (n > 0) {
+    size_t take = n < sizeof wide / sizeof wide[0] ? n : sizeof wide / sizeof wide[0];
+    if (take < n) {
+      while (take > 1 && (static_cast<uint8_t>(p[take]) & 0xC0) == 0x80) --take;
+    }
+    const int nw = MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(take), wide,
+                                       static_cast<int>(sizeof wide / sizeof wide[0]));
+    for (int done = 0; done < nw;) {
+      DWORD written = 0;
+      if (!WriteConsoleW(h, wide + done, static_cast<DWORD>(nw - done), &written, nullptr) ||
+          written == 0) {
+        return false;
+      }
+      done += static_cast<int>(written);
+    }
+    p += take;
+    n -= take;
+  }
+  return true;
+}
+
 }  // namespace
 
 void prepare_std_handles() {
   for (int i = 0; i <= 2; ++i) {
     const HANDLE h = std_handle(i);
-    if (h != nullptr && h != INVALID_HANDLE_VALUE) continue;
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) {
+      if (i > 0) g_console_text[i] = takes_console_text(h);
+      continue;
+    }
     g_was_closed[i] = true;
     const HANDLE null =
         CreateFileA("NUL", i == 0 ? GENERIC_READ : GENERIC_WRITE,
@@ -63,13 +99,13 @@ bool stdout_is_char_device() {
 }
 
 bool stdout_is_console() {
-  DWORD mode = 0;
-  return GetConsoleMode(std_handle(1), &mode) != 0;
+  return takes_console_text(std_handle(1));
 }
 
 bool write_std(int which, const char* p, size_t n) {
   if (std_handle_was_closed(which)) return false;
   const HANDLE h = std_handle(which);
+  if (g_console_text[which]) return write_console_text(h, p, n);
   while (n > 0) {
     DWORD done = 0;
     const DWORD chunk = n > 0x10000 ? 0x10000 : static_cast<DWORD>(n);
@@ -167,7 +203,9 @@ constexpr uint16_t kFloatingPointError = 207;
 constexpr uint16_t kAccessViolation = 216;
 
 FaultHandler g_handler = nullptr;
-PVOID g_vectored = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER g_previous = nullptr;
+PVOID g_stack_overflow = nullptr;
+bool g_installed = false;
 bool g_in_fault = false;
 CONTEXT g_fault_context;  // where the fault happened, for the back-trace
 
@@ -203,13 +241,30 @@ uint16_t fault_code(DWORD exception) {
   }
 }
 
-LONG CALLBACK on_exception(EXCEPTION_POINTERS* info) {
-  const uint16_t code = fault_code(info->ExceptionRecord->ExceptionCode);
-  if (code == 0 || g_in_fault) return EXCEPTION_CONTINUE_SEARCH;
+[[noreturn]] void report_fault(EXCEPTION_POINTERS* info, uint16_t code) {
   g_in_fault = true;
   g_fault_context = *info->ContextRecord;
   kartyas_call_on_stack(g_fault_stack + sizeof g_fault_stack, g_handler, code,
                         info->ExceptionRecord->ExceptionAddress);
+}
+
+// Called for what no handler on the stack took: a fault that system code raises and handles
+// itself (a probe of a bad pointer, say) never reaches it.
+LONG WINAPI on_unhandled(EXCEPTION_POINTERS* info) {
+  const uint16_t code = fault_code(info->ExceptionRecord->ExceptionCode);
+  if (code == 0 || g_in_fault) {
+    return g_previous != nullptr ? g_previous(info) : EXCEPTION_CONTINUE_SEARCH;
+  }
+  report_fault(info, code);
+}
+
+// A stack overflow is taken at once, before any search: what is left of the stack is too little
+// for the search through every frame and the filter at its end.
+LONG CALLBACK on_stack_overflow(EXCEPTION_POINTERS* info) {
+  if (info->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW || g_in_fault) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  report_fault(info, kStackOverflow);
 }
 
 }  // namespace
@@ -219,12 +274,18 @@ void install_fault_handler(FaultHandler handler) {
   // The handler of a stack overflow runs on what is left of the stack: keep enough of it.
   ULONG guarantee = 64 * 1024;
   SetThreadStackGuarantee(&guarantee);
-  g_vectored = AddVectoredExceptionHandler(1, on_exception);
+  if (g_installed) return;
+  g_previous = SetUnhandledExceptionFilter(on_unhandled);
+  g_stack_overflow = AddVectoredExceptionHandler(1, on_stack_overflow);
+  g_installed = true;
 }
 
 void remove_fault_handler() {
-  if (g_vectored != nullptr) RemoveVectoredExceptionHandler(g_vectored);
-  g_vectored = nullptr;
+  if (!g_installed) return;
+  SetUnhandledExceptionFilter(g_previous);
+  if (g_stack_overflow != nullptr) RemoveVectoredExceptionHandler(g_stack_overflow);
+  g_stack_overflow = nullptr;
+  g_installed = false;
 }
 
 const CONTEXT* fault_context() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
 #include "console.h"
 #include "console_keys.h"
 #include "memscreen.h"
@@ -88,6 +89,11 @@ TEST_F(WinConsole, KeyEventsBecomeKeys) {
       {"e acute, in code page 852", {key(true, 0xBA, 39, L'\u00e9')}, {0x82}},
       {"a character code page 852 lacks", {key(true, 'E', 18, L'\u20ac')}, {'?'}},
       {"Alt with a letter", {key(true, 'Q', 16, L'q', kAlt)}, {0, 16}},
+      // Keys reported without virtual-key and scan code: typed through an input method, sent by
+      // another program.
+      {"Alt with an accented letter, without codes", {key(true, 0, 0, L'\u00e9', kAlt)}, {0, 255}},
+      {"an enhanced key without codes", {key(true, 0, 0, 0, ENHANCED_KEY)}, {0, 255}},
+      {"a letter without codes", {key(true, 0, 0, L'x')}, {'x'}},
       {"Shift+Tab", {key(true, VK_TAB, 15, L'\t', SHIFT_PRESSED)}, {0, 15}},
       {"a repeat count of 3 is one key", {key(true, 'B', 48, L'b', 0, 3)}, {'b'}},
       {"modifiers alone give nothing",
@@ -133,26 +139,40 @@ void write(const std::string& s) {
   Runtime::out_end();
 }
 
+void put_cells(HANDLE out, SHORT x, SHORT y, const std::wstring& s) {
+  DWORD done = 0;
+  WriteConsoleOutputCharacterW(out, s.data(), static_cast<DWORD>(s.size()), COORD{x, y}, &done);
+}
+
 TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
-  Platforms::ConsoleKeys keys(in);
-  Platforms::ConsoleWindow window(out, keys);
-  Console::start(window);
   const SHORT left = info.srWindow.Left, top = info.srWindow.Top, bottom = info.srWindow.Bottom;
   const DWORD width = static_cast<DWORD>(info.srWindow.Right - left + 1);
+  // What the window showed before: a write that covers part of a row keeps the rest of it.
+  put_cells(out, left, top, L"abcdef");
+  SetConsoleCursorPosition(out, COORD{static_cast<SHORT>(left + 2), top});
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  Platforms::ConsoleKeys keys(in);
+  Platforms::ConsoleWindow window(out, info, keys);
+  ASSERT_TRUE(window.usable());
+  Console::start(window);
   EXPECT_EQ(Console::WINDMINX, static_cast<uint32_t>(left + 1));
   EXPECT_EQ(Console::WINDMAXY, static_cast<uint32_t>(bottom + 1));
   EXPECT_EQ(Console::TEXTATTR, info.wAttributes & 0xFF);
+  write("XY");
+  EXPECT_EQ(cells(out, left, top, 6), L"abcdef") << "nothing reaches the console before a wait";
+  Console::DELAY(0);
+  EXPECT_EQ(cells(out, left, top, 6), L"abXYef") << "the write at the cursor, the rest kept";
 
   Console::CLRSCR();
-  EXPECT_EQ(cells(out, left, top, width), std::wstring(width, L' '));
   // "Kártyás" in code page 852, shown as its characters.
   write("K\xA0rty\xA0s\r\nTok Also");
+  Console::DELAY(0);  // a wait shows the cells and the cursor where the console left it
+  EXPECT_EQ(cells(out, left, top + 2, width), std::wstring(width, L' ')) << "cleared";
   EXPECT_EQ(cells(out, left, top, 7), L"K\u00e1rty\u00e1s");
   EXPECT_EQ(cells(out, left, top + 1, 8), L"Tok Also");
   EXPECT_EQ(attribute(out, left, top), info.wAttributes & 0xFF);
-  Console::DELAY(0);  // a wait shows the cursor where the console left it
   CONSOLE_SCREEN_BUFFER_INFO now{};
   GetConsoleScreenBufferInfo(out, &now);
   EXPECT_EQ(now.dwCursorPosition.X, left + 8) << "the cursor after the last character";
@@ -168,6 +188,44 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   EXPECT_EQ(cells(out, left, bottom - 1, 4), L"last");
   EXPECT_EQ(cells(out, left, bottom, width), std::wstring(width, L' '));
   Console::CLRSCR();
+  Console::DELAY(0);
+}
+
+// An input handle that cannot be waited on or read has ended: every wait gets the end-of-input
+// key at once, instead of a wait that fails again and again.
+TEST_F(WinConsole, InputThatCannotBeReadHasEnded) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  struct Case {
+    const char* what;
+    HANDLE input;
+  };
+  const Case cases[] = {{"no handle at all", nullptr}, {"a console screen buffer", out}};
+  for (const Case& c : cases) {
+    Platforms::ConsoleKeys keys(c.input);
+    Platforms::ConsoleWindow window(out, info, keys);
+    Console::start(window);
+    EXPECT_EQ(Console::READKEY(), 26) << c.what;
+    EXPECT_EQ(Console::READKEY(), 26) << c.what;
+    keys.wait();  // returns at once
+  }
+}
+
+// A console that refuses the cells ends the run with 101, like a full disk.
+TEST_F(WinConsole, RefusedCellsEndWith101) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  const ChildResult r = run_child([&] {
+    const Runtime::Module core[] = {Runtime::kCoreModule};
+    Runtime::start_modules(core);
+    Platforms::ConsoleKeys keys(in);
+    // The input buffer in place of the screen: it takes no cells.
+    Platforms::ConsoleWindow window(in, info, keys);
+    Console::start(window);
+    write("x");
+    Console::DELAY(0);
+  });
+  EXPECT_EQ(r.exit_code, 101);
 }
 
 }  // namespace

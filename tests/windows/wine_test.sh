@@ -86,14 +86,19 @@ wait_for_status() {
   done
   echo "none"
 }
-start() {  # COLS ROWS: kartyas.exe as the only command of a new session
+start_command() {  # COLS ROWS COMMAND...: the command as the only one of a new session
+  local cols=$1 rows=$2
+  shift 2
   "${T[@]}" kill-server >/dev/null 2>&1
   rm -f "$WORK/status"
-  cat >"$WORK/run.sh" <<RUN
-'$WINE' '$EXE'
-echo \$? >'$WORK/status'
-RUN
-  "${T[@]}" new-session -d -s main -x "$1" -y "$2" "bash '$WORK/run.sh'"
+  {
+    printf '%q ' "$@"
+    printf '\necho $? >%q\n' "$WORK/status"
+  } >"$WORK/run.sh"
+  "${T[@]}" new-session -d -s main -x "$cols" -y "$rows" "bash '$WORK/run.sh'"
+}
+start() {  # COLS ROWS: kartyas.exe as the only command of a new session
+  start_command "$1" "$2" "$WINE" "$EXE"
   wait_for_screen "Legrosszabb lapom:Tok Also"
 }
 
@@ -124,6 +129,27 @@ check "the closing page stays" equals "$(row 1)" "$(printf '%33s' '')Kártyakeve
 start 80 25
 keys C-c
 check "Ctrl+C ends it at once" test "$(wait_for_status 30)" != "none"
+
+# ---- Console handles that are no screen or no keyboard ----------------------------------------
+# cmd opens the console device for the redirection: for writing only (no window to read, text
+# instead, written as characters whatever the console's code page), or the wrong buffer.
+
+WIN_EXE=$("$WINE" winepath -w "$EXE" 2>/dev/null | tr -d '\r')
+start_command 80 40 "$WINE" cmd /c "$WIN_EXE > CON"
+wait_for_screen "Legrosszabb lapom:Tok Also"
+check "> CON: the title as text" wait_for_screen "Kártyás program"
+check "> CON: the hand's heading with its accent" wait_for_screen "Kéz:"
+keys -l "$(printf 'k%.0s' $(seq 34))"
+check "> CON: 34 keys end it with status 0" equals "$(wait_for_status)" "0"
+check "> CON: the closing page" wait_for_screen "Kártyakeverés"
+
+start_command 80 25 "$WINE" cmd /c "$WIN_EXE > CONIN\$"
+check "> CONIN\$: the input buffer refuses the output: 101" equals "$(wait_for_status)" "101"
+
+start_command 80 25 "$WINE" cmd /c "$WIN_EXE < CONOUT\$"
+check "< CONOUT\$: a screen buffer as keyboard has ended: the whole run, status 0" \
+  equals "$(wait_for_status)" "0"
+check "< CONOUT\$: the closing page stays" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
 
 # ---- The console platform against Wine's console: key events and the window's cells --------
 
