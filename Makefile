@@ -1,9 +1,11 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
-# In CI (CI set) warnings are errors; `make WERROR=ON test` does the same anywhere.
+# The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
+# `make PRESET=dev ...`; each preset builds in build/<preset>.
 .PHONY: run test test-linux test-asan test-windows test-packages windows build install package \
 	package-windows clean
 
-WERROR ?= $(if $(CI),ON,OFF)
+PRESET ?= $(if $(CI),dev,default)
+BUILD := build/$(PRESET)
 WINE ?= /usr/lib/wine/wine64
 MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
 # The Windows tests need mingw-w64 and Wine; KARTYAS_REQUIRE_WINDOWS=1 (CI) makes their absence
@@ -11,11 +13,11 @@ MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
 HAVE_WINDOWS_TOOLS := $(if $(and $(MINGW),$(wildcard $(WINE))),yes)
 
 build:
-	@test -f build/default/build.ninja || cmake --preset default >/dev/null
-	@cmake --build --preset default
+	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
 
 run: build
-	@./build/default/app/kartyas
+	@./$(BUILD)/app/kartyas
 
 test: test-linux
 ifeq ($(HAVE_WINDOWS_TOOLS),yes)
@@ -27,10 +29,8 @@ else
 	@echo "== Windows tests left out: mingw-w64 (g++-mingw-w64-x86-64-posix) or wine64 is not installed"
 endif
 
-test-linux:
-	@cmake --preset default -DKARTYAS_WERROR=$(WERROR) >/dev/null
-	@cmake --build --preset default
-	@ctest --preset default
+test-linux: build
+	@ctest --preset $(PRESET)
 
 test-asan:
 	@cmake --workflow --preset asan
@@ -45,16 +45,16 @@ test-windows: windows build
 	@echo "== Windows: the test suite under Wine"
 	@ctest --preset windows --no-tests=error -j2
 	@echo "== Windows: kartyas.exe under Wine"
-	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas
+	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe $(BUILD)/app/kartyas
 
 # Installs the program, its manual page and its license terms under PREFIX (DESTDIR works too).
 PREFIX ?= /usr/local
 install: build
-	@cmake --install build/default --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# build/default/kartyas_<version>_<arch>.deb
+# build/<preset>/kartyas_<version>_<arch>.deb
 package: build
-	@cd build/default && cpack
+	@cd $(BUILD) && cpack
 
 # build/windows/kartyas-<version>-windows-x86_64.zip
 package-windows: windows
@@ -62,7 +62,7 @@ package-windows: windows
 
 # Both packages, unpacked and run; the Debian package linted.
 test-packages: package package-windows
-	@bash tests/package/package_test.sh build/default/kartyas_*.deb \
+	@bash tests/package/package_test.sh $(BUILD)/kartyas_*.deb \
 		build/windows/kartyas-*-windows-x86_64.zip
 
 clean:

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "keycodes.h"
+
 namespace KeyInput {
 
 Console::InputEvent end_of_input_key() {
   Console::InputEvent e;
   e.ch = 26;
   e.vk = 'Z';
-  e.scan = 44;
+  e.scan = KeyCodes::kScanZ;
   e.mods = Console::kCtrl;
   return e;
 }

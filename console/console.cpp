@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "keycodes.h"
+
 namespace Console {
 
 uint32_t WINDMINX = 1, WINDMINY = 1, WINDMAXX = 1, WINDMAXY = 1;
@@ -24,9 +26,7 @@ bool is_control(uint8_t c) {
 
 // ==== Key codes ==============================================================================
 
-constexpr uint8_t kScanF1 = 59, kScanF10 = 68, kScanF11 = 87, kScanF12 = 88;
-constexpr uint8_t kScanHome = 71, kScanDel = 83;
-constexpr uint8_t kScanTab = 15;
+using namespace KeyCodes;
 
 bool is_modifier_key(uint16_t vk) {
   return vk == kVkShift || vk == kVkControl || vk == kVkMenu || vk == kVkCapital ||
@@ -40,58 +40,28 @@ uint8_t special_code(const InputEvent& e) {
   const bool ctrl = e.mods & kCtrl;
   const bool shift = e.mods & kShift;
   const uint8_t s = e.scan;
+  const int modifier = alt ? 3 : ctrl ? 2 : shift ? 1 : 0;
   if (s >= kScanF1 && s <= kScanF10) {
-    if (alt) return static_cast<uint8_t>(s + 45);    // 104..113
-    if (ctrl) return static_cast<uint8_t>(s + 35);   // 94..103
-    if (shift) return static_cast<uint8_t>(s + 25);  // 84..93
-    return s;
+    static constexpr uint8_t kOffsets[4] = {0, kShiftFOffset, kCtrlFOffset, kAltFOffset};
+    return static_cast<uint8_t>(s + kOffsets[modifier]);
   }
-  if (s == kScanF11 || s == kScanF12) {
-    const uint8_t i = static_cast<uint8_t>(s - kScanF11);
-    if (alt) return static_cast<uint8_t>(139 + i);
-    if (ctrl) return static_cast<uint8_t>(137 + i);
-    if (shift) return static_cast<uint8_t>(135 + i);
-    return static_cast<uint8_t>(133 + i);
-  }
+  if (s == kScanF11) return kF11Codes[modifier];
+  if (s == kScanF12) return kF12Codes[modifier];
   if (s >= kScanHome && s <= kScanDel && (alt || ctrl)) {
-    // Home Up PgUp - Left Centre Right + End Down PgDn Ins Del
-    static constexpr uint8_t kCtrl[] = {119, 141, 132, 142, 115, 143, 116,
-                                        144, 117, 145, 118, 146, 147};
-    static constexpr uint8_t kAlt[] = {151, 152, 153, 74,  155, 76, 157,
-                                       78,  159, 160, 161, 162, 163};
-    return (alt ? kAlt : kCtrl)[s - kScanHome];
+    return (alt ? kAltCursorCodes : kCtrlCursorCodes)[s - kScanHome];
   }
   return s;
 }
 
-// Keypad digits by scan code, as they arrive with Num Lock on or off; -1 for other keys.
+// Keypad digits, as they arrive with Num Lock on (by virtual-key code) or off (by scan code);
+// -1 for other keys.
 int keypad_digit(const InputEvent& e) {
   if (e.enhanced) return -1;
-  if (e.vk >= 0x60 && e.vk <= 0x69) return e.vk - 0x60;
-  switch (e.scan) {
-    case 82:
-      return 0;
-    case 79:
-      return 1;
-    case 80:
-      return 2;
-    case 81:
-      return 3;
-    case 75:
-      return 4;
-    case 76:
-      return 5;
-    case 77:
-      return 6;
-    case 71:
-      return 7;
-    case 72:
-      return 8;
-    case 73:
-      return 9;
-    default:
-      return -1;
+  if (e.vk >= kVkNumpad0 && e.vk <= kVkNumpad0 + 9) return e.vk - kVkNumpad0;
+  for (int digit = 0; digit <= 9; ++digit) {
+    if (kKeypadDigitScan[digit] == e.scan) return digit;
   }
+  return -1;
 }
 
 void set_waiting_key(bool special, uint8_t code) {
@@ -168,12 +138,12 @@ void GOTOXY(uint8_t x, uint8_t y) {
 }
 
 void CLRSCR() {
-  g_platform->fill_rect(WINDMINX, WINDMINY, WINDMAXX, WINDMAXY, TEXTATTR);
+  g_platform->clear_window(TEXTATTR);
   GOTOXY(1, 1);
 }
 
 void REMOVELINE() {
-  g_platform->scroll_up(WINDMINX, WINDMINY, WINDMAXX, WINDMAXY, TEXTATTR);
+  g_platform->scroll_window_up(TEXTATTR);
 }
 
 void WRITESTR(const char* chars, uint32_t n) {

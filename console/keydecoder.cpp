@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "keycodes.h"
+
 namespace KeyDecoder {
 namespace {
 
@@ -16,16 +18,30 @@ struct Key {
   uint8_t ch = 0;
 };
 
-constexpr Key kUp{72, 0x26, true}, kDown{80, 0x28, true}, kRight{77, 0x27, true},
-    kLeft{75, 0x25, true}, kHome{71, 0x24, true}, kEnd{79, 0x23, true}, kPgUp{73, 0x21, true},
-    kPgDn{81, 0x22, true}, kIns{82, 0x2D, true}, kDel{83, 0x2E, true}, kCentre{76, 0x0C, false};
-constexpr Key kF[13] = {{0, 0, false},     {59, 0x70, false}, {60, 0x71, false}, {61, 0x72, false},
-                        {62, 0x73, false}, {63, 0x74, false}, {64, 0x75, false}, {65, 0x76, false},
-                        {66, 0x77, false}, {67, 0x78, false}, {68, 0x79, false}, {87, 0x7A, false},
-                        {88, 0x7B, false}};
-constexpr Key kKeypadEnter{28, 0x0D, true, 13};
-constexpr Key kShiftTab{15, 0x09, false, 9};
-constexpr Key kUnknown{kUnknownSequenceCode, 0, false};
+using namespace KeyCodes;
+
+constexpr Key kUp{kScanUp, kVkUp, true}, kDown{kScanDown, kVkDown, true},
+    kRight{kScanRight, kVkRight, true}, kLeft{kScanLeft, kVkLeft, true},
+    kHome{kScanHome, kVkHome, true}, kEnd{kScanEnd, kVkEnd, true}, kPgUp{kScanPgUp, kVkPrior, true},
+    kPgDn{kScanPgDn, kVkNext, true}, kIns{kScanIns, kVkInsert, true},
+    kDel{kScanDel, kVkDelete, true}, kCentre{kScanCentre, kVkClear, false};
+// kF[n] is Fn; kF[0] is unused.
+constexpr Key kF[13] = {{},
+                        {scan_of_f(1), vk_of_f(1), false},
+                        {scan_of_f(2), vk_of_f(2), false},
+                        {scan_of_f(3), vk_of_f(3), false},
+                        {scan_of_f(4), vk_of_f(4), false},
+                        {scan_of_f(5), vk_of_f(5), false},
+                        {scan_of_f(6), vk_of_f(6), false},
+                        {scan_of_f(7), vk_of_f(7), false},
+                        {scan_of_f(8), vk_of_f(8), false},
+                        {scan_of_f(9), vk_of_f(9), false},
+                        {scan_of_f(10), vk_of_f(10), false},
+                        {scan_of_f(11), vk_of_f(11), false},
+                        {scan_of_f(12), vk_of_f(12), false}};
+constexpr Key kKeypadEnter{kScanEnter, kVkReturn, true, 13};
+constexpr Key kShiftTab{kScanTab, kVkTab, false, 9};
+constexpr Key kUnknown{kNoScanCode, 0, false};
 
 // Final byte of CSI and SS3 forms: arrows, Home/End, the keypad centre and F1-F4.
 struct FinalKey {
@@ -93,7 +109,7 @@ constexpr std::array<uint8_t, 128> make_scan_table() {
       t[static_cast<uint8_t>(r.keys[i])] = static_cast<uint8_t>(r.first + i);
     }
   }
-  t[' '] = 57;
+  t[' '] = kScanSpace;
   return t;
 }
 constexpr std::array<uint8_t, 128> kScanOf = make_scan_table();
@@ -155,27 +171,27 @@ uint8_t mods_from_param(int p) {
 
 Result decode_control(uint8_t b) {
   switch (b) {
-    case 0x00:
-      return char_event(1, 0, 3, '2', Console::kCtrl);  // Ctrl+Space, Ctrl+@
+    case 0x00:  // Ctrl+Space, Ctrl+@
+      return char_event(1, 0, kScanOf['2'], '2', Console::kCtrl);
     case 0x08:
     case 0x7F:
-      return char_event(1, 8, 14, 0x08, 0);  // Backspace
+      return char_event(1, 8, kScanBackspace, kVkBack, 0);
     case 0x09:
-      return char_event(1, 9, 15, 0x09, 0);
-    case 0x0A:
-      return char_event(1, 10, 28, 0x0D, Console::kCtrl);
+      return char_event(1, 9, kScanTab, kVkTab, 0);
+    case 0x0A:  // Ctrl+Enter
+      return char_event(1, 10, kScanEnter, kVkReturn, Console::kCtrl);
     case 0x0D:
-      return char_event(1, 13, 28, 0x0D, 0);
+      return char_event(1, 13, kScanEnter, kVkReturn, 0);
     case 0x1B:
-      return char_event(1, 27, 1, 0x1B, 0);
-    case 0x1C:
-      return char_event(1, b, 43, 0xDC, Console::kCtrl);
-    case 0x1D:
-      return char_event(1, b, 27, 0xDD, Console::kCtrl);
-    case 0x1E:
-      return char_event(1, b, 7, '6', Console::kCtrl);
-    case 0x1F:
-      return char_event(1, b, 12, 0xBD, Console::kCtrl);
+      return char_event(1, 27, kScanEsc, kVkEscape, 0);
+    case 0x1C:  // Ctrl+backslash
+      return char_event(1, b, kScanOf['\\'], kVkOemBackslash, Console::kCtrl);
+    case 0x1D:  // Ctrl+]
+      return char_event(1, b, kScanOf[']'], kVkOemCloseBracket, Console::kCtrl);
+    case 0x1E:  // Ctrl+^
+      return char_event(1, b, kScanOf['6'], '6', Console::kCtrl);
+    case 0x1F:  // Ctrl+_
+      return char_event(1, b, kScanOf['-'], kVkOemMinus, Console::kCtrl);
     default: {  // Ctrl+A .. Ctrl+Z
       const uint8_t letter = static_cast<uint8_t>('a' + b - 1);
       return char_event(1, b, kScanOf[letter], static_cast<uint16_t>('A' + b - 1), Console::kCtrl);
@@ -356,7 +372,7 @@ Result with_alt(Result r) {
   if (r.has_event && r.event.kind == InputEvent::Kind::Key) {
     r.event.mods |= Console::kLeftAlt;
     // A special key needs a code after its 0; a letter outside US ASCII has no scan code here.
-    if (r.event.scan == 0) r.event.scan = Console::kNoScanCode;
+    if (r.event.scan == 0) r.event.scan = kNoScanCode;
   }
   return r;
 }

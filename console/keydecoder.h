@@ -42,8 +42,6 @@ struct Skip {
 };
 Skip skip_overlong(const uint8_t* bytes, size_t n);
 
-// The code an escape sequence that the decoder does not know delivers after its 0.
-inline constexpr uint8_t kUnknownSequenceCode = Console::kNoScanCode;
 // Longest escape sequence decoded as it stands; a longer one is one unknown key.
 inline constexpr size_t kMaxSequence = 32;
 

@@ -10,21 +10,6 @@ namespace Console {
 // Modifier keys held during a key event.
 enum Modifier : uint8_t { kShift = 1, kCtrl = 2, kLeftAlt = 4, kRightAlt = 8 };
 
-// Virtual-key codes the console treats specially.
-enum VirtualKey : uint16_t {
-  kVkShift = 16,
-  kVkControl = 17,
-  kVkMenu = 18,  // Alt
-  kVkCapital = 20,
-  kVkNumLock = 144,
-  kVkScroll = 145,
-};
-
-// The code a special key delivers after its 0 when it has no PC scan code of its own: an escape
-// sequence the decoder does not know, Alt with a character that has no key on a PC keyboard, a
-// key the system reports without codes.
-inline constexpr uint8_t kNoScanCode = 255;
-
 struct InputEvent {
   enum class Kind : uint8_t { Key, Mouse, Focus, Resize, Menu };
   Kind kind = Kind::Key;
@@ -43,6 +28,8 @@ struct ScreenInfo {
   uint32_t cursor_x, cursor_y;
 };
 
+// A device under the console. The text window is the visible window that screen_info() gives at
+// start-up; the console writes only inside it, and clears and scrolls only the whole of it.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -50,14 +37,14 @@ class Platform {
   virtual ScreenInfo screen_info() = 0;
   virtual void get_cursor(uint32_t& x, uint32_t& y) = 0;
   virtual void set_cursor(uint32_t x, uint32_t y) = 0;
-  // Blanks (0x20) in `attr` on every cell of the rectangle.
-  virtual void fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                         uint8_t attr) = 0;
-  // Places `n` characters on consecutive cells of row y from column x, each in `attr`.
+  // Blanks (0x20) in `attr` on every cell of the text window.
+  virtual void clear_window(uint8_t attr) = 0;
+  // Places `n` characters on consecutive cells of row y (a row of the window) from column x, each
+  // in `attr`; what would pass the window's right edge is cut off.
   virtual void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) = 0;
-  // Moves rows top+1..bottom of the rectangle up by one row; the bottom row becomes blanks.
-  virtual void scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                         uint8_t attr) = 0;
+  // Moves the text window's rows up by one row; its first row is discarded and its bottom row
+  // becomes blanks in `attr`.
+  virtual void scroll_window_up(uint8_t attr) = 0;
 
   // Takes the next input event without waiting; false when none is ready.
   virtual bool read_event(InputEvent& e) = 0;
@@ -65,7 +52,8 @@ class Platform {
   virtual void wait_for_input() = 0;
   virtual void sleep_ms(uint32_t ms) = 0;
 
-  // The console ends: show what is pending and give the device back as it was found.
+  // The console ends: show what is pending and give the device back as it was found. What comes
+  // after it (the rest of the output at the end of the run) is shown at once.
   virtual void shutdown() = 0;
 };
 

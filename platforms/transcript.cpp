@@ -1,8 +1,6 @@
 #include "transcript.h"
 
-#include "charset.h"
 #include "os.h"
-#include "outbuf.h"
 
 namespace Platforms {
 namespace {
@@ -10,13 +8,6 @@ namespace {
 // Wide enough for every line of the program; nothing is cut.
 constexpr uint32_t kColumns = 255;
 constexpr uint32_t kRows = 25;
-
-OutBuffer g_out;
-
-void append_converted(const char* chars, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i)
-    g_out.append(Charset::from_cp852(static_cast<uint8_t>(chars[i])));
-}
 
 }  // namespace
 
@@ -33,26 +24,22 @@ void Transcript::set_cursor(uint32_t x, uint32_t y) {
   x_ = x;
   y_ = y;
   newlines_to(y);
-  done_call();
 }
 
-void Transcript::fill_rect(uint32_t, uint32_t top, uint32_t, uint32_t, uint8_t) {
-  if (wrote_any_) g_out.append("\f");
-  line_ = top;
-  done_call();
+void Transcript::clear_window(uint8_t) {
+  if (wrote_any_) out_.append("\f");
+  line_ = 1;
 }
 
 void Transcript::write_run(uint32_t, uint32_t y, const char* chars, uint32_t n, uint8_t) {
   newlines_to(y);
-  append_converted(chars, n);
+  out_.append_cp852(chars, n);
   if (n > 0) wrote_any_ = true;
-  done_call();
 }
 
 // The rows above have been written already; the text goes on below them.
-void Transcript::scroll_up(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) {
+void Transcript::scroll_window_up(uint8_t) {
   --line_;
-  done_call();
 }
 
 bool Transcript::read_event(Console::InputEvent& e) {
@@ -60,32 +47,26 @@ bool Transcript::read_event(Console::InputEvent& e) {
 }
 
 void Transcript::wait_for_input() {
-  g_out.emit();
+  out_.emit();
   keys_.wait();
 }
 
 void Transcript::sleep_ms(uint32_t ms) {
   if (ms == 0) return;
-  g_out.emit();
+  out_.emit();
   Os::sleep_ms(ms);
 }
 
 void Transcript::shutdown() {
-  g_out.emit();
-  shut_down_ = true;
+  out_.write_through();
 }
 
 void Transcript::newlines_to(uint32_t y) {
   while (line_ < static_cast<int64_t>(y)) {
-    g_out.append("\n");
+    out_.append("\n");
     ++line_;
     wrote_any_ = true;
   }
-}
-
-// After the console has stopped, what still comes is written at once.
-void Transcript::done_call() {
-  if (shut_down_) g_out.emit();
 }
 
 }  // namespace Platforms

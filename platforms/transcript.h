@@ -3,22 +3,21 @@
 // feed per line end and a form feed per new page; no cursor, no screen.
 #pragma once
 
+#include "outbuf.h"
 #include "platform.h"
 
 namespace Platforms {
 
 class Transcript : public Console::Platform {
  public:
-  explicit Transcript(Console::KeySource& keys) : keys_(keys) {}
+  Transcript(ByteSink& sink, Console::KeySource& keys) : keys_(keys), out_(sink) {}
 
   Console::ScreenInfo screen_info() override;
   void get_cursor(uint32_t& x, uint32_t& y) override;
   void set_cursor(uint32_t x, uint32_t y) override;
-  void fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                 uint8_t attr) override;
+  void clear_window(uint8_t attr) override;
   void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) override;
-  void scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                 uint8_t attr) override;
+  void scroll_window_up(uint8_t attr) override;
   bool read_event(Console::InputEvent& e) override;
   void wait_for_input() override;
   void sleep_ms(uint32_t ms) override;
@@ -26,13 +25,12 @@ class Transcript : public Console::Platform {
 
  private:
   void newlines_to(uint32_t y);
-  void done_call();
 
   Console::KeySource& keys_;
+  OutBuffer out_;
   uint32_t x_ = 1, y_ = 1;  // where the console has put its cursor
   int64_t line_ = 1;        // the row the text has reached
   bool wrote_any_ = false;  // any text yet: no form feed before the first page
-  bool shut_down_ = false;
 };
 
 }  // namespace Platforms

@@ -117,6 +117,7 @@ void write_report() {
   put_hex8(t, ERRORADDR);
   put_str(t, "\r\n");
 
+  // A person reading a console wants the report on one screen; a file keeps the whole chain.
   const void* callers[64];
   const size_t most = Os::stdout_is_console() ? 9 : 64;
   const size_t n = CodeLoc::callers_of(g_error_pc, callers, most);
@@ -178,15 +179,7 @@ void WRITE_TEXT_SHORTSTR(TEXTREC& t, int32_t width, const ShortStr& s) {
 }
 
 void WRITE_TEXT_CHAR(TEXTREC& t, int32_t width, char c) {
-  if (INOUTRES != 0) return;
-  if (t.mode == FileMode::Closed) {
-    INOUTRES = kFileNotOpen;
-    return;
-  }
-  if (t.mode != FileMode::Output) {
-    INOUTRES = kFileNotOpenForOutput;
-    return;
-  }
+  if (!ready_for_output(t)) return;
   if (width > 1) put_blanks(t, width - 1);
   put(t, &c, 1);
 }

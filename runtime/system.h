@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "errors.h"
 #include "shortstr.h"
 
 namespace Runtime {
@@ -67,12 +68,6 @@ void out_line_end();
 void IOCHECK();
 void RANGEERROR();
 void OVERFLOW();
-
-inline constexpr uint16_t kRangeError = 201;
-inline constexpr uint16_t kOverflowError = 215;
-inline constexpr uint16_t kFileNotOpen = 103;
-inline constexpr uint16_t kFileNotOpenForOutput = 105;
-inline constexpr uint16_t kDiskWriteError = 101;  // the terminal or file refused the output
 
 extern uint16_t ERRORCODE;
 extern uintptr_t ERRORADDR;  // offset in the executable image, once a failure has happened

@@ -11,6 +11,7 @@
 #include "bytekeys.h"
 #include "charset.h"
 #include "console.h"
+#include "keycodes.h"
 #include "memscreen.h"
 
 namespace {
@@ -237,7 +238,7 @@ TEST(KeyDecoder, OverlongSequenceBrokenOffByTheTimeOut) {
   keys.added(start.size());
   Console::InputEvent e;
   ASSERT_TRUE(keys.next(e));
-  EXPECT_EQ(e.scan, KeyDecoder::kUnknownSequenceCode);
+  EXPECT_EQ(e.scan, KeyCodes::kNoScanCode);
   EXPECT_FALSE(keys.next(e));
   EXPECT_TRUE(keys.partial()) << "waits for the rest, with the time-out";
   keys.time_out();

@@ -52,23 +52,20 @@ void MemScreen::set_cursor(uint32_t x, uint32_t y) {
   cursor_y = y;
 }
 
-void MemScreen::fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                          uint8_t attr) {
-  for (uint32_t y = top; y <= bottom; ++y)
-    for (uint32_t x = left; x <= right; ++x) at(x, y) = {' ', attr};
+void MemScreen::clear_window(uint8_t attr) {
+  for (uint32_t y = top_; y <= bottom_; ++y)
+    for (uint32_t x = left_; x <= right_; ++x) at(x, y) = {' ', attr};
 }
 
 void MemScreen::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) {
   ++run_calls;
-  // Cells past the buffer's right edge are not there to write.
-  for (uint32_t i = 0; i < n && x + i <= cols_; ++i) at(x + i, y) = {chars[i], attr};
+  for (uint32_t i = 0; i < n && x + i <= right_; ++i) at(x + i, y) = {chars[i], attr};
 }
 
-void MemScreen::scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                          uint8_t attr) {
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x <= right; ++x) at(x, y) = at(x, y + 1);
-  for (uint32_t x = left; x <= right; ++x) at(x, bottom) = {' ', attr};
+void MemScreen::scroll_window_up(uint8_t attr) {
+  for (uint32_t y = top_; y < bottom_; ++y)
+    for (uint32_t x = left_; x <= right_; ++x) at(x, y) = at(x, y + 1);
+  for (uint32_t x = left_; x <= right_; ++x) at(x, bottom_) = {' ', attr};
 }
 
 bool MemScreen::read_event(Console::InputEvent& e) {

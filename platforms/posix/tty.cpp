@@ -174,10 +174,11 @@ void install_kept(int sig, void (*handler)(int), struct sigaction& old) {
 
 }  // namespace
 
-void take(bool input_tty, bool screen_output, bool watch_size) {
+void take(bool input_tty, Output output) {
+  const bool screen = output == Output::Screen;
   Saved* in = input_tty ? add(STDIN_FILENO) : nullptr;
   if (in != nullptr) set_key_mode(in->program);
-  if (screen_output) {
+  if (screen) {
     Saved* out =
         (in != nullptr && same_device(STDIN_FILENO, STDOUT_FILENO)) ? in : add(STDOUT_FILENO);
     if (out != nullptr) out->program.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -187,7 +188,7 @@ void take(bool input_tty, bool screen_output, bool watch_size) {
   install_kept(SIGTSTP, on_stop_signal, g_old_tstp);
   install_kept(SIGCONT, on_continue, g_old_cont);
   sigaction(SIGWINCH, nullptr, &g_old_winch);
-  if (watch_size) install_kept(SIGWINCH, on_resize, g_old_winch);
+  if (screen) install_kept(SIGWINCH, on_resize, g_old_winch);
   g_taken = true;
   apply_program_mode();
 }

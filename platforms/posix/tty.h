@@ -5,10 +5,14 @@
 
 namespace Tty {
 
+// What standard output is to the program: the terminal screen it draws on (no output processing,
+// its size watched, a scroll region to reset), or plain text that goes elsewhere.
+enum class Output { Screen, Text };
+
 // Puts the program's mode in force on the terminals among standard input (keys one at a time, no
-// echo, no translation, Ctrl+C still interrupts) and standard output (no output processing), and
-// installs the signal handlers. `watch_size` also watches the terminal's size.
-void take(bool input_tty, bool screen_output, bool watch_size);
+// echo, no translation, Ctrl+C still interrupts) and a screen output, and installs the signal
+// handlers.
+void take(bool input_tty, Output output);
 
 // Everything back as found: the scroll region reset, then the settings. Async-signal-safe; does
 // nothing when nothing is in force.

@@ -88,8 +88,7 @@ void ConsoleWindow::shutdown() {
 }
 
 // ---- The copy of the window's cells ----------------------------------------------------------
-// Everything stays inside the window: the console passes its window, and a run is cut at its
-// right edge.
+// Everything stays inside the window: a run is cut at its right edge.
 
 CHAR_INFO* ConsoleWindow::cell(uint32_t x, uint32_t y) {
   return cells_.get() + static_cast<size_t>(y - start_.top) * cols_ + (x - start_.left);
@@ -100,21 +99,13 @@ void ConsoleWindow::changed(uint32_t top, uint32_t bottom) {
   changed_bottom_ = larger(changed_bottom_, bottom);
 }
 
-void ConsoleWindow::fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                              uint8_t attr) {
-  left = larger(left, start_.left);
-  top = larger(top, start_.top);
-  right = smaller(right, start_.right);
-  bottom = smaller(bottom, start_.bottom);
-  if (left > right || top > bottom) return;
-  for (uint32_t y = top; y <= bottom; ++y) {
-    CHAR_INFO* c = cell(left, y);
-    for (uint32_t x = left; x <= right; ++x, ++c) {
-      c->Char.UnicodeChar = L' ';
-      c->Attributes = attr;
-    }
+void ConsoleWindow::clear_window(uint8_t attr) {
+  CHAR_INFO* c = cells_.get();
+  for (size_t i = 0; i < static_cast<size_t>(cols_) * rows_; ++i, ++c) {
+    c->Char.UnicodeChar = L' ';
+    c->Attributes = attr;
   }
-  changed(top, bottom);
+  changed(start_.top, start_.bottom);
   done_call();
 }
 
@@ -131,25 +122,16 @@ void ConsoleWindow::write_run(uint32_t x, uint32_t y, const char* chars, uint32_
   done_call();
 }
 
-void ConsoleWindow::scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                              uint8_t attr) {
-  left = larger(left, start_.left);
-  top = larger(top, start_.top);
-  right = smaller(right, start_.right);
-  bottom = smaller(bottom, start_.bottom);
-  if (left > right || top > bottom) return;
-  const uint32_t width = right - left + 1;
-  for (uint32_t y = top; y < bottom; ++y) {
-    CHAR_INFO* to = cell(left, y);
-    const CHAR_INFO* from = cell(left, y + 1);
-    for (uint32_t i = 0; i < width; ++i) to[i] = from[i];
-  }
-  CHAR_INFO* last = cell(left, bottom);
-  for (uint32_t i = 0; i < width; ++i) {
+void ConsoleWindow::scroll_window_up(uint8_t attr) {
+  const size_t row = cols_;
+  CHAR_INFO* first = cells_.get();
+  for (size_t i = 0; i < row * (rows_ - 1); ++i) first[i] = first[i + row];
+  CHAR_INFO* last = cell(start_.left, start_.bottom);
+  for (size_t i = 0; i < row; ++i) {
     last[i].Char.UnicodeChar = L' ';
     last[i].Attributes = attr;
   }
-  changed(top, bottom);
+  changed(start_.top, start_.bottom);
   done_call();
 }
 

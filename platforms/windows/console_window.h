@@ -23,11 +23,9 @@ class ConsoleWindow final : public Console::Platform {
   Console::ScreenInfo screen_info() override;
   void get_cursor(uint32_t& x, uint32_t& y) override;
   void set_cursor(uint32_t x, uint32_t y) override;
-  void fill_rect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                 uint8_t attr) override;
+  void clear_window(uint8_t attr) override;
   void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) override;
-  void scroll_up(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
-                 uint8_t attr) override;
+  void scroll_window_up(uint8_t attr) override;
   bool read_event(Console::InputEvent& e) override { return keys_.read_event(e); }
   void wait_for_input() override;
   void sleep_ms(uint32_t ms) override;

@@ -28,7 +28,7 @@ Console::KeySource& choose_keys(HANDLE input) {
     return keys;
   }
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
-  static KeyInput::StdinKeys keys(config);
+  static StdinKeys keys(config);
   return keys;
 }
 
@@ -44,7 +44,8 @@ Console::Platform& choose() {
     static ConsoleWindow window(output, info, keys);
     if (window.usable()) return window;
   }
-  static Transcript transcript(keys);
+  static StdoutSink stdout_sink;
+  static Transcript transcript(stdout_sink, keys);
   return transcript;
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "errors.h"
 #include "os.h"
 
 namespace Os {
@@ -133,11 +134,12 @@ size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
 
 namespace {
 
+using Runtime::kAccessViolation;
+using Runtime::kDivisionByZero;
+using Runtime::kFloatingPointError;
+using Runtime::kStackOverflow;
+
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-constexpr uint16_t kDivisionByZero = 200;
-constexpr uint16_t kStackOverflow = 202;
-constexpr uint16_t kFloatingPointError = 207;
-constexpr uint16_t kAccessViolation = 216;
 constexpr uintptr_t kStackSlack = 64 * 1024;
 
 alignas(16) char g_fault_stack[64 * 1024];

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "errors.h"
 #include "os.h"
 #include "os_windows.h"
 
@@ -197,10 +198,10 @@ size_t encode_cp852(uint8_t c, const char*, char* out, size_t room) {
 
 namespace {
 
-constexpr uint16_t kDivisionByZero = 200;
-constexpr uint16_t kStackOverflow = 202;
-constexpr uint16_t kFloatingPointError = 207;
-constexpr uint16_t kAccessViolation = 216;
+using Runtime::kAccessViolation;
+using Runtime::kDivisionByZero;
+using Runtime::kFloatingPointError;
+using Runtime::kStackOverflow;
 
 FaultHandler g_handler = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previous = nullptr;

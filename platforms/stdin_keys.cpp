@@ -2,7 +2,7 @@
 
 #include "os.h"
 
-namespace KeyInput {
+namespace Platforms {
 namespace {
 
 // An Esc followed by nothing within this time is the Esc key, not the start of a sequence.
@@ -39,4 +39,4 @@ void StdinKeys::wait() {
   if (Os::wait_stdin(-1) == Os::Wait::Ended) keys_.end();
 }
 
-}  // namespace KeyInput
+}  // namespace Platforms

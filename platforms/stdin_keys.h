@@ -5,7 +5,7 @@
 #include "bytekeys.h"
 #include "platform.h"
 
-namespace KeyInput {
+namespace Platforms {
 
 class StdinKeys final : public Console::KeySource {
  public:
@@ -18,7 +18,7 @@ class StdinKeys final : public Console::KeySource {
  private:
   void take_ready_bytes();
 
-  ByteKeys keys_;
+  KeyInput::ByteKeys keys_;
 };
 
-}  // namespace KeyInput
+}  // namespace Platforms

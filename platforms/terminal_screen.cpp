@@ -1,15 +1,10 @@
-#include "screen_terminal.h"
-
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "terminal_screen.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "charset.h"
 #include "os.h"
-#include "tty.h"
 
 namespace Platforms {
 namespace {
@@ -24,48 +19,38 @@ constexpr std::string_view kWholeScreenScrolls = "\x1b[r";  // scroll region res
 // window's rows (also homes the cursor). Scrolling is the terminal's own line feed on the
 // window's bottom row.
 
-// The terminal's size; false when it cannot tell.
-bool terminal_size(uint32_t& cols, uint32_t& rows) {
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-  cols = ws.ws_col;
-  rows = ws.ws_row;
-  return true;
-}
-
 uint32_t smaller(uint32_t a, uint32_t b) {
   return a < b ? a : b;
 }
 
 }  // namespace
 
-ScreenTerminal::ScreenTerminal(const KeyDecoder::Config& keys, bool input_tty) : keys_(keys) {
-  terminal_size(cols_, rows_);
+TerminalScreen::TerminalScreen(TerminalPort& port, Console::KeySource& keys)
+    : port_(port), keys_(keys), out_(port) {
+  port_.size(cols_, rows_);
   term_cols_ = cols_;
   term_rows_ = rows_;
   cells_.reset(new (std::nothrow) char[static_cast<size_t>(cols_) * rows_]);
   if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
-  Tty::take(input_tty, true, true);
 }
 
-Console::ScreenInfo ScreenTerminal::screen_info() {
+Console::ScreenInfo TerminalScreen::screen_info() {
   return {1, 1, cols_, rows_, 0x07, want_x_, want_y_};
 }
 
-void ScreenTerminal::get_cursor(uint32_t& x, uint32_t& y) {
+void TerminalScreen::get_cursor(uint32_t& x, uint32_t& y) {
   x = want_x_;
   y = want_y_;
 }
 
-void ScreenTerminal::set_cursor(uint32_t x, uint32_t y) {
+void TerminalScreen::set_cursor(uint32_t x, uint32_t y) {
   want_x_ = x;
   want_y_ = y;
   // A smaller terminal follows the cursor.
   if (!fits() && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
-  done_call();
 }
 
-void ScreenTerminal::fill_rect(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) {
+void TerminalScreen::clear_window(uint8_t) {
   if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
   drawn_ = true;
   if (fits() && !redraw_) {
@@ -76,10 +61,9 @@ void ScreenTerminal::fill_rect(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) 
   } else {
     redraw_ = true;
   }
-  done_call();
 }
 
-void ScreenTerminal::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t) {
+void TerminalScreen::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t) {
   drawn_ = true;
   if (x <= cols_ && y >= 1 && y <= rows_) {
     // Nothing goes outside the window: a run is cut at its right edge.
@@ -87,16 +71,15 @@ void ScreenTerminal::write_run(uint32_t x, uint32_t y, const char* chars, uint32
     if (cells_) std::memcpy(row_cells(y) + (x - 1), chars, fit);
     if (fits() && !redraw_) {
       move_to(x, y);
-      append_converted(chars, fit);
+      out_.append_cp852(chars, fit);
       at_x_ = x + fit;  // past the right edge: the terminal waits to wrap
     } else {
       redraw_ = true;
     }
   }
-  done_call();
 }
 
-void ScreenTerminal::scroll_up(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) {
+void TerminalScreen::scroll_window_up(uint8_t) {
   drawn_ = true;
   if (cells_) {
     std::memmove(cells_.get(), row_cells(2), static_cast<size_t>(cols_) * (rows_ - 1));
@@ -116,37 +99,32 @@ void ScreenTerminal::scroll_up(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t) 
   } else {
     redraw_ = true;
   }
-  done_call();
 }
 
-bool ScreenTerminal::read_event(Console::InputEvent& e) {
+bool TerminalScreen::read_event(Console::InputEvent& e) {
   return keys_.read_event(e);
 }
 
-void ScreenTerminal::wait_for_input() {
+void TerminalScreen::wait_for_input() {
   show();
   keys_.wait();  // a resize or a continue interrupts it; the console asks again after a show()
 }
 
-void ScreenTerminal::sleep_ms(uint32_t ms) {
+void TerminalScreen::sleep_ms(uint32_t ms) {
   if (ms == 0) return;
   show();
   Os::sleep_ms(ms);
 }
 
-void ScreenTerminal::shutdown() {
+void TerminalScreen::shutdown() {
   show();
-  Tty::release();
-  shut_down_ = true;
+  port_.release();
+  out_.write_through();
 }
 
 // ---- Output ----------------------------------------------------------------------------------
 
-void ScreenTerminal::append_converted(const char* chars, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) append(Charset::from_cp852(static_cast<uint8_t>(chars[i])));
-}
-
-void ScreenTerminal::append_cursor_position(uint32_t row, uint32_t col) {
+void TerminalScreen::append_cursor_position(uint32_t row, uint32_t col) {
   char s[32];
   const int len = std::snprintf(s, sizeof s, "\x1b[%u;%uH", row, col);
   append(std::string_view(s, static_cast<size_t>(len)));
@@ -154,10 +132,11 @@ void ScreenTerminal::append_cursor_position(uint32_t row, uint32_t col) {
 
 // The window's rows scroll alone on a taller terminal; otherwise the whole screen scrolls. Either
 // sequence homes the cursor.
-void ScreenTerminal::set_region(bool window_rows) {
+void TerminalScreen::set_region(bool window_rows) {
   if (window_rows) {
     // Marked before it is sent: a reset of a region that never arrived does no harm.
-    Tty::set_scroll_region_active(true);
+    port_.scroll_region_set(true);
+    port_region_ = true;
     char s[32];
     const int len = std::snprintf(s, sizeof s, "\x1b[1;%ur", rows_);
     append(std::string_view(s, static_cast<size_t>(len)));
@@ -171,7 +150,7 @@ void ScreenTerminal::set_region(bool window_rows) {
 }
 
 // Everything written so far, and the cursor where the console left it, on the terminal.
-void ScreenTerminal::show() {
+void TerminalScreen::show() {
   take_signals();
   if (redraw_) redraw();
   if (drawn_) {
@@ -183,12 +162,15 @@ void ScreenTerminal::show() {
   }
   out_.emit();
   // The reset of a region is only marked done once it has been sent.
-  if (!region_) Tty::set_scroll_region_active(false);
+  if (!region_ && port_region_) {
+    port_.scroll_region_set(false);
+    port_region_ = false;
+  }
 }
 
-void ScreenTerminal::take_signals() {
-  const bool continued = Tty::take_continued();
-  const bool resized = Tty::take_resized();
+void TerminalScreen::take_signals() {
+  const bool continued = port_.take_continued();
+  const bool resized = port_.take_resized();
   if (continued) {
     // The shell had the terminal meanwhile: its lines are on the screen, the cursor is wherever
     // it left it, the scroll region was reset while stopped, and the size may have changed
@@ -198,7 +180,7 @@ void ScreenTerminal::take_signals() {
   }
   if (!continued && !resized) return;
   uint32_t c = term_cols_, r = term_rows_;
-  const bool new_size = terminal_size(c, r) && (c != term_cols_ || r != term_rows_);
+  const bool new_size = port_.size(c, r) && (c != term_cols_ || r != term_rows_);
   term_cols_ = c;
   term_rows_ = r;
   if ((continued || new_size) && drawn_ && cells_) redraw_ = true;
@@ -207,7 +189,7 @@ void ScreenTerminal::take_signals() {
 // The terminal anew from the window's cells. A terminal that holds the window shows exactly the
 // window at its top-left and blanks around it; a smaller one shows the rows around the cursor,
 // cut at its right edge.
-void ScreenTerminal::redraw() {
+void TerminalScreen::redraw() {
   redraw_ = false;
   out_.discard();  // what was queued is in the cells
   set_region(fits() && term_rows_ > rows_);
@@ -223,14 +205,14 @@ void ScreenTerminal::redraw() {
     while (len > 0 && row[len - 1] == ' ') --len;
     if (len == 0) continue;
     append_cursor_position(i + 1, 1);
-    append_converted(row, len);
+    out_.append_cp852(row, len);
   }
   cursor_known_ = false;
 }
 
 // ---- Cursor: moved only when the next output does not start where it stands ----------------
 
-void ScreenTerminal::move_to(uint32_t x, uint32_t y) {
+void TerminalScreen::move_to(uint32_t x, uint32_t y) {
   if (cursor_known_) {
     if (x == at_x_ && y == at_y_) return;
     if (x == 1 && y == at_y_) {
@@ -248,11 +230,6 @@ void ScreenTerminal::move_to(uint32_t x, uint32_t y) {
   at_x_ = x;
   at_y_ = y;
   cursor_known_ = true;
-}
-
-// After the console has stopped, what still comes is written at once.
-void ScreenTerminal::done_call() {
-  if (shut_down_) out_.emit();
 }
 
 }  // namespace Platforms
