@@ -5,12 +5,7 @@
 # Needs tmux, strace and /usr/bin/time. Usage: bench/run.sh [path/to/kartyas]
 set -euo pipefail
 BIN=$(realpath "${1:-build/default/app/kartyas}")
-WORK=$(mktemp -d)
-SOCK="kartyas-bench-$$"
-T=(tmux -L "$SOCK" -f "$WORK/tmux.conf")
-printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
-  'set -g remain-on-exit-format ""' >"$WORK/tmux.conf"
-trap '"${T[@]}" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/../tests/tmux.sh"
 export LC_ALL=C.UTF-8
 
 wait_for() {  # wait_for FILE-OR-PATTERN-COMMAND
@@ -22,15 +17,14 @@ wait_for() {  # wait_for FILE-OR-PATTERN-COMMAND
 # ---- 1 and 2: bytes and write calls per deal step at 80x25 ----------------------------------
 # The program runs under strace in a real terminal; every blocking poll is a key wait, so the
 # writes between two of them are one step's output.
-"${T[@]}" new-session -d -s b -x 80 -y 25 \
-  "strace -o '$WORK/trace' -e trace=write,poll -e signal=none '$BIN'"
+start_command 80 25 strace -o "$WORK/trace" -e trace=write,poll -e signal=none "$BIN"
 wait_for "grep -q 'poll(.*, -1' '$WORK/trace' 2>/dev/null"
 for _ in 1 2 3 4 5 6; do
-  "${T[@]}" send-keys -t b x
+  keys x
   sleep 0.3
 done
 sleep 0.3
-"${T[@]}" kill-server
+end_server
 
 # Each step's text as the program writes it: its 14 lines in UTF-8, each with CR LF.
 "$BIN" </dev/null >"$WORK/transcript.txt"
@@ -60,15 +54,14 @@ echo "   largest ratio $max_ratio (target <= 1.10); most write calls in a step $
 
 # ---- 3: wake-ups during a 3-second key wait ---------------------------------------------------
 # The program's id is that of the shell that execs it: never looked up by name.
-"${T[@]}" new-session -d -s w -x 80 -y 25 "bash -c 'echo \$\$ >$WORK/pid; exec $BIN'"
-wait_for "test -s '$WORK/pid'"
-pid=$(cat "$WORK/pid")
+start_command 80 25 "$BIN"
+pid=$(command_pid)
 sleep 0.5  # the first step is on the screen and the program waits
 switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' "/proc/$pid/status"; }
 before=$(switches)
 sleep 3
 after=$(switches)
-"${T[@]}" kill-server
+end_server
 echo "3. Wake-ups (voluntary + involuntary context switches) during a 3 s key wait: $((after - before)) (target <= 3)"
 
 # ---- 4: whole transcript run against cat of the same text -----------------------------------

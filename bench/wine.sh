@@ -6,10 +6,8 @@ set -euo pipefail
 EXE=$(realpath "${1:-build/windows/app/kartyas.exe}")
 WINE=${WINE:-/usr/lib/wine/wine64}
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$EXE")/../wineprefix}
-WORK=$(mktemp -d)
-T=(tmux -L "kartyas-wine-bench-$$" -f "$WORK/tmux.conf")
-printf '%s\n' 'set -g status off' 'set -g default-terminal screen' >"$WORK/tmux.conf"
-trap '"${T[@]}" kill-server 2>/dev/null; "$(dirname "$WINE")/wineserver64" -k 2>/dev/null; rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/../tests/tmux.sh"
+tmux_cleanup_extra() { "$(dirname "$WINE")/wineserver64" -k 2>/dev/null || true; }
 
 wait_for() {
   for _ in $(seq 300); do eval "$1" && return 0; sleep 0.05; done
@@ -17,33 +15,31 @@ wait_for() {
   return 1
 }
 
-step_one_shown() { "${T[@]}" capture-pane -p -t "$1" | grep -q 'Legrosszabb lapom:Tok Also'; }
+step_one_shown() { screen | grep -q 'Legrosszabb lapom:Tok Also'; }
 
 # ---- 1: processor time during a key wait --------------------------------------------------
 # Wine runs kartyas.exe as a Linux process: the shell's id is the program's after exec.
-"${T[@]}" new-session -d -s w -x 80 -y 25 \
-  "bash -c 'echo \$\$ >$WORK/pid; WINEDEBUG=-all exec $WINE $EXE'"
-wait_for "test -s '$WORK/pid'"
-pid=$(cat "$WORK/pid")
-wait_for "step_one_shown w"
+start_command 80 25 env WINEDEBUG=-all "$WINE" "$EXE"
+pid=$(command_pid)
+wait_for step_one_shown
 sleep 0.5
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 before=$(ticks)
 sleep 3
 after=$(ticks)
-"${T[@]}" kill-session -t w
+end_server
 echo "1. Processor time of kartyas.exe during a 3 s key wait: $((after - before)) ticks (target 0)"
 
 # ---- 2: console output calls per deal step ------------------------------------------------
 # Every call into KERNEL32 is traced (WINEDEBUG=+relay); the program's thread is the one that
 # places the cursor, and its waits for the input handle split the trace into deal steps.
-"${T[@]}" new-session -d -s r -x 80 -y 25 "WINEDEBUG=+relay $WINE $EXE 2>$WORK/relay"
-wait_for "step_one_shown r"
+start_command 80 25 bash -c "WINEDEBUG=+relay $(printf '%q %q' "$WINE" "$EXE") 2>$WORK/relay"
+wait_for step_one_shown
 for _ in 1 2 3; do
-  "${T[@]}" send-keys -t r x
+  keys x
   sleep 2
 done
-"${T[@]}" kill-session -t r
+end_server
 thread=$(grep -a -m1 'Call KERNEL32.SetConsoleCursorPosition' "$WORK/relay" | cut -d: -f1)
 calls='WriteConsoleOutputW|WriteConsoleOutputCharacterW|FillConsoleOutputAttribute|FillConsoleOutputCharacterW|ScrollConsoleScreenBufferW|SetConsoleCursorPosition|GetConsoleScreenBufferInfo|WriteConsoleW|WriteFile'
 echo "2. Console output calls per deal step (80x25):"

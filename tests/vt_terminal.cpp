@@ -5,10 +5,10 @@
 VtTerminal::VtTerminal(uint32_t cols, uint32_t rows)
     : cols_(cols), rows_(rows), cells_(rows, std::vector<std::string>(cols, " ")), bottom_(rows) {}
 
-bool VtTerminal::write(const char* p, size_t n) {
+bool VtTerminal::write(const char* data, size_t n) {
   if (refuse) return false;
-  bytes.append(p, n);
-  for (size_t i = 0; i < n; ++i) feed(static_cast<uint8_t>(p[i]));
+  bytes.append(data, n);
+  for (size_t i = 0; i < n; ++i) feed(static_cast<uint8_t>(data[i]));
   return true;
 }
 

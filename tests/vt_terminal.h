@@ -15,7 +15,7 @@ class VtTerminal final : public Platforms::TerminalPort {
   VtTerminal(uint32_t cols, uint32_t rows);
 
   // ---- TerminalPort
-  bool write(const char* bytes, size_t n) override;
+  bool write(const char* data, size_t n) override;
   bool size(uint32_t& cols, uint32_t& rows) override;
   bool take_resized() override;
   bool take_continued() override;

@@ -135,7 +135,6 @@ check "stty igncr istrip: the user's settings back exactly" settings_unchanged
 
 # ---- Resizing: the window stays the terminal's size at start-up, at its top-left ----------
 
-plain() { t capture-pane -p -t main; }  # trailing blanks removed, as in screen_after
 blank_rows() { local i; for ((i = 0; i < $1; i++)); do echo ""; done; }
 
 start 80 25
@@ -181,10 +180,19 @@ check "ended on a taller terminal: the closing page stays at the top" \
 
 # ---- A small terminal ---------------------------------------------------------------------------
 
+# Nothing is written outside the window: a line longer than the screen is cut, not wrapped.
+start 10 3
+wait_for_screen "Legrosszab"
+# The worst card's line, the step's empty line, and the cursor's row.
+check "10x3 after step 1: the worst card cut at 10 columns" equals "$(row 1)" "Legrosszab"
+check "10x3 after step 1: no wrapped remainder" equals "$(row 2)$(row 3)" ""
+check "10x3 after step 1: cursor on the last row" equals "$(cursor)" "0,2"
+
 start 30 6
 wait_for_screen "Legrosszabb"
 keys -l "$(printf 'k%.0s' $(seq 33))"
-wait_for_screen "Kártyakeverés"
+blank_screen() { [ -z "$(plain | tr -d ' \n')" ]; }
+wait_until blank_screen  # the closing page: its title lies beyond column 30
 check "closing title cut at the right edge of 30 columns" equals "$(row 1)" "$(printf '%30s' '')"
 keys k
 check "30x6 run ends with status 0" equals "$(wait_for_status)" "0"

@@ -11,23 +11,10 @@ WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-$(dirname "$WINE")/wineserver64}
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$EXE")/../wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WORK=$(mktemp -d)
-SOCK="kartyas-wine-$$"
-T=(tmux -L "$SOCK" -f "$WORK/tmux.conf")
-printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
-  'set -g remain-on-exit-format ""' >"$WORK/tmux.conf"
+. "$(dirname "$0")/../tmux.sh"
 . "$(dirname "$0")/../check.sh"
-cleanup() {
-  local pane
-  pane=$("${T[@]}" display -p -t main '#{pane_pid}' 2>/dev/null)
-  "${T[@]}" kill-server >/dev/null 2>&1
-  [ -n "${pane:-}" ] && kill -KILL "$pane" 2>/dev/null
-  # Wine's server of this prefix would linger a few seconds after the last program.
-  [ -x "$WINESERVER" ] && "$WINESERVER" -k 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
+# Wine's server of this prefix would linger a few seconds after the last program.
+tmux_cleanup_extra() { [ -x "$WINESERVER" ] && "$WINESERVER" -k 2>/dev/null; }
 
 # ---- The transcript -------------------------------------------------------------------------
 
@@ -66,65 +53,34 @@ check "the end of the input: all 32 steps" equals "$(drawn)" "32"
 # into key events. Keys sent before the first page is drawn can be lost, so each run waits for it.
 
 . "$(dirname "$0")/../e2e/deal.sh"
-screen() { "${T[@]}" capture-pane -p -t main; }
-row() { screen | sed -n "$1p"; }
-cursor() { "${T[@]}" display -p -t main '#{cursor_x},#{cursor_y}'; }
-keys() { "${T[@]}" send-keys -t main "$@"; }
-wait_for_screen() {
-  local i
-  for i in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_for_status() {
-  local i
-  for i in $(seq "${1:-100}"); do
-    [ -s "$WORK/status" ] && { cat "$WORK/status"; return 0; }
-    sleep 0.1
-  done
-  echo "none"
-}
-start_command() {  # COLS ROWS COMMAND...: the command as the only one of a new session
-  local cols=$1 rows=$2
-  shift 2
-  "${T[@]}" kill-server >/dev/null 2>&1
-  rm -f "$WORK/status"
-  {
-    printf '%q ' "$@"
-    printf '\necho $? >%q\n' "$WORK/status"
-  } >"$WORK/run.sh"
-  "${T[@]}" new-session -d -s main -x "$cols" -y "$rows" "bash '$WORK/run.sh'"
-}
 start() {  # COLS ROWS: kartyas.exe as the only command of a new session
   start_command "$1" "$2" "$WINE" "$EXE"
-  wait_for_screen "Legrosszabb lapom:Tok Also"
+  wait_for_screen "Legrosszabb lapom:Tok Also" 200
 }
 
 start 80 40
-check "the title row" equals "$(row 1)" "$(printf '%32s' '')Kártyás program"
-check "the opening table heading" equals "$(row 3)" "Asztal:"
+check "the title row" equals "$(plain_row 1)" "$(printf '%32s' '')Kártyás program"
+check "the opening table heading" equals "$(plain_row 3)" "Asztal:"
 
 start 80 25
-check "the screen after step 1, as on Linux" equals "$(screen | sed -n '11,24p')" \
+check "the screen after step 1, as on Linux" equals "$(plain | sed -n '11,24p')" \
   "$(step_lines 1 | sed 's/ *$//')"
-check "the opening scrolled by four rows" equals "$(row 1)" " Piros:VII VIII IX X Also Felso Kiraly Asz"
-check "row 25 empty" equals "$(row 25)" ""
+check "the opening scrolled by four rows" equals "$(plain_row 1)" " Piros:VII VIII IX X Also Felso Kiraly Asz"
+check "row 25 empty" equals "$(plain_row 25)" ""
 check "the cursor on row 25" equals "$(cursor)" "0,24"
 keys F1
 wait_for_screen "Kihúzott kártya:Piros Also"
 sleep 0.5
-check "F1 satisfies two waits" equals "$(row 11)" "Kihúzott kártya:Piros Also"
+check "F1 satisfies two waits" equals "$(plain_row 11)" "Kihúzott kártya:Piros Also"
 keys -l "$(printf 'k%.0s' $(seq 31))"  # typed ahead: steps 4 to 32 and the closing page
 wait_for_screen "Kártyakeverés"
 sleep 0.5
 check "keys typed ahead all count: the closing page after 33 characters" \
-  equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
+  equals "$(plain_row 1)" "$(printf '%33s' '')Kártyakeverés"
 check "still waiting for the last key" equals "$(wait_for_status 5)" "none"
 keys k
 check "34 characters end it with status 0" equals "$(wait_for_status)" "0"
-check "the closing page stays" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
+check "the closing page stays" equals "$(plain_row 1)" "$(printf '%33s' '')Kártyakeverés"
 
 start 80 25
 keys C-c
@@ -149,19 +105,14 @@ check "> CONIN\$: the input buffer refuses the output: 101" equals "$(wait_for_s
 start_command 80 25 "$WINE" cmd /c "$WIN_EXE < CONOUT\$"
 check "< CONOUT\$: a screen buffer as keyboard has ended: the whole run, status 0" \
   equals "$(wait_for_status)" "0"
-check "< CONOUT\$: the closing page stays" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
+check "< CONOUT\$: the closing page stays" equals "$(plain_row 1)" "$(printf '%33s' '')Kártyakeverés"
 
 # ---- The console platform against Wine's console: key events and the window's cells --------
 
 TESTS=$(dirname "$EXE")/../tests
 if [ -x "$TESTS/console_window_test.exe" ]; then
-  "${T[@]}" kill-server >/dev/null 2>&1
-  rm -f "$WORK/status"
-  cat >"$WORK/run.sh" <<RUN
-'$WINE' '$TESTS/console_window_test.exe' >'$WORK/console_window_test.txt' 2>&1
-echo \$? >'$WORK/status'
-RUN
-  "${T[@]}" new-session -d -s main -x 80 -y 25 "bash '$WORK/run.sh'"
+  start_command 80 25 bash -c "$(printf '%q %q >%q 2>&1' "$WINE" "$TESTS/console_window_test.exe" \
+    "$WORK/console_window_test.txt")"
   if ! check "the console platform's tests pass in Wine's console" \
     equals "$(wait_for_status 300)" "0"; then
     grep -a -E "Failure|Which is|FAILED|^  " "$WORK/console_window_test.txt" | head -40
@@ -196,4 +147,5 @@ else
   echo "the report's locations left out: no runtime_test.exe or no $ADDR2LINE"
 fi
 
+check "no process left behind" all_processes_ended || ps -o pid,stat,cmd -p "$(alive | paste -sd,)"
 summary

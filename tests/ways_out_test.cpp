@@ -1,0 +1,110 @@
+// Every way out of the program itself, on a pseudo-terminal: signals at a key wait, a fault, a
+// broken pipe, odd sizes and TERM values, resizes. Each leaves the terminal's settings exactly as
+// it found them and ends with the status that tells what happened.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+
+#include "child.h"
+#include "program_pty.h"
+
+namespace {
+
+const std::string kStepOne = "Legrosszabb lapom:Tok Also";
+
+TEST(WaysOut, EndingSignalsAtAKeyWait) {
+  // In a shell the status is 128 + the signal's number: 143, 129, 131, 130, 142, 138, 134, 152.
+  for (const int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGALRM, SIGUSR1, SIGABRT, SIGXCPU}) {
+    ProgramOnPty p(KARTYAS_BIN);
+    ASSERT_TRUE(p.wait_for(kStepOne)) << strsignal(sig);
+    p.signal(sig);
+    const int status = p.wait_end();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig) << ": " << status;
+    EXPECT_TRUE(p.settings_unchanged()) << strsignal(sig);
+  }
+}
+
+// The terminal closed at a key wait: the program ends by the hang-up and leaves nothing running.
+TEST(WaysOut, TerminalClosedAtAKeyWait) {
+  ProgramOnPty p(KARTYAS_BIN);
+  ASSERT_TRUE(p.wait_for(kStepOne));
+  p.hang_up();
+  const int status = p.wait_end();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+}
+
+// A fault ends through the error stop, with the terminal given back before its report. The
+// signal came while the program waited in a C library call: the location is the innermost
+// return address inside the program.
+TEST(WaysOut, FaultAtAKeyWaitEndsThroughTheErrorStop) {
+  ProgramOnPty p(KARTYAS_BIN);
+  ASSERT_TRUE(p.wait_for(kStepOne));
+  p.signal(SIGSEGV);
+  const int status = p.wait_end();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 216);
+  EXPECT_TRUE(p.settings_unchanged());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(p.output(), m, std::regex("Runtime error 216 at \\$([0-9A-F]{8})")))
+      << p.output().substr(p.output().size() > 300 ? p.output().size() - 300 : 0);
+  const std::string where =
+      shell_output("addr2line -f -e " KARTYAS_BIN " 0x" + m[1].str() + " | head -n 1");
+  EXPECT_NE(where, "??\n") << "the location names a function of the program";
+}
+
+TEST(WaysOut, PipeThatClosesEarlyWithKeysFromTheTerminal) {
+  ProgramOptions options;
+  options.output_to_pipe = true;
+  ProgramOnPty p(KARTYAS_BIN, options);
+  ASSERT_TRUE(p.wait_for_lines(3));
+  p.close_output_pipe();
+  p.send("x");  // the next step's output meets the closed pipe
+  const int status = p.wait_end();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "141 in a shell: " << status;
+  EXPECT_TRUE(p.settings_unchanged());
+}
+
+TEST(WaysOut, EverySizeAndTermEndsAfter34Keys) {
+  struct Case {
+    const char* what;
+    unsigned short cols, rows;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"1x1", 1, 1, {}},
+      {"10x3", 10, 3, {}},
+      {"300x100", 300, 100, {}},
+      {"TERM=dumb", 80, 25, {"TERM=dumb"}},
+      {"TERM unset", 80, 25, {"-TERM"}},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.cols = c.cols;
+    options.rows = c.rows;
+    options.env = c.env;
+    ProgramOnPty p(KARTYAS_BIN, options);
+    p.send(std::string(34, 'n'));
+    const int status = p.wait_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": " << status;
+    EXPECT_TRUE(p.settings_unchanged()) << c.what;
+  }
+}
+
+// A resize after start-up changes nothing in the window and breaks nothing.
+TEST(WaysOut, ResizedTwiceTheRunStillEnds) {
+  ProgramOnPty p(KARTYAS_BIN);
+  ASSERT_TRUE(p.wait_for(kStepOne));
+  p.resize(40, 10);
+  p.send("x");
+  ASSERT_TRUE(p.wait_for("Tok Kiraly"));
+  p.resize(120, 40);
+  p.send(std::string(33, 'r'));
+  const int status = p.wait_end();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(p.settings_unchanged());
+}
+
+}  // namespace
