@@ -1,8 +1,8 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-asan test-windows test-packages windows build install package \
-	package-windows clean
+.PHONY: run test test-linux test-asan test-windows test-web test-packages windows web build install \
+	package package-windows package-web clean
 
 PRESET ?= $(if $(CI),dev,default)
 BUILD := build/$(PRESET)
@@ -11,6 +11,13 @@ MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
 # The Windows tests need mingw-w64 and Wine; KARTYAS_REQUIRE_WINDOWS=1 (CI) makes their absence
 # an error instead of a note.
 HAVE_WINDOWS_TOOLS := $(if $(and $(MINGW),$(wildcard $(WINE))),yes)
+# The web page needs emscripten (em++) and Node with npm; its test, Chromium.
+# KARTYAS_REQUIRE_WEB=1 (CI) makes their absence an error instead of a note.
+CHROMIUM ?= /usr/bin/chromium
+EMXX := $(shell command -v em++)
+NPM := $(shell command -v npm)
+HAVE_WEB_TOOLS := $(if $(and $(EMXX),$(NPM),$(wildcard $(CHROMIUM))),yes)
+VERSION := $(shell awk '/^project/ { print $$3 }' CMakeLists.txt)
 
 build:
 	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
@@ -27,6 +34,14 @@ else ifeq ($(KARTYAS_REQUIRE_WINDOWS),1)
 	@exit 1
 else
 	@echo "== Windows tests left out: mingw-w64 (g++-mingw-w64-x86-64-posix) or wine64 is not installed"
+endif
+ifeq ($(HAVE_WEB_TOOLS),yes)
+	@$(MAKE) --no-print-directory test-web
+else ifeq ($(KARTYAS_REQUIRE_WEB),1)
+	@echo "the web page's test cannot run: emscripten (em++), npm or $(CHROMIUM) is missing"
+	@exit 1
+else
+	@echo "== Web page test left out: emscripten (em++), npm or $(CHROMIUM) is not installed"
 endif
 
 test-linux: build
@@ -47,6 +62,20 @@ test-windows: windows build
 	@echo "== Windows: kartyas.exe under Wine"
 	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe $(BUILD)/app/kartyas
 
+# build/web/kartyas.html: the program compiled to WebAssembly in one page with xterm.js.
+node_modules/.package-lock.json: package.json package-lock.json
+	@npm ci --no-audit --no-fund --loglevel=error
+
+web: node_modules/.package-lock.json
+	@test -f build/web/build.ninja || cmake --preset web >/dev/null
+	@cmake --build --preset web
+
+# The page in headless Chromium, from disk and from a local server; its screenshot after step 1.
+test-web: web build
+	@echo "== Web: the page in headless Chromium"
+	@CHROMIUM=$(CHROMIUM) node tests/web/page_test.mjs build/web $(BUILD)/tests/cp852_dump \
+		build/web/kartyas-step1.png
+
 # Installs the program, its manual page and its license terms under PREFIX (DESTDIR works too).
 PREFIX ?= /usr/local
 install: build
@@ -60,10 +89,15 @@ package: build
 package-windows: windows
 	@cd build/windows && cpack
 
-# Both packages, unpacked and run; the Debian package linted.
-test-packages: package package-windows
+# build/web/kartyas-<version>-web.zip
+package-web: web
+	@cd build/web && rm -rf zip && mkdir zip && cp kartyas.html ../../README.md ../../LICENSE zip/ && \
+		cd zip && cmake -E tar cf ../kartyas-$(VERSION)-web.zip --format=zip kartyas.html README.md LICENSE
+
+# The packages, unpacked and run; the Debian package linted.
+test-packages: package package-windows package-web
 	@bash tests/package/package_test.sh $(BUILD)/kartyas_*.deb \
-		build/windows/kartyas-*-windows-x86_64.zip
+		build/windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip
 
 clean:
 	rm -rf build

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The packages: the Debian package unpacked with dpkg-deb runs its transcript to the end, its
 # manual page renders and lintian finds no error in it; the Windows zip holds exactly kartyas.exe,
-# README.md and LICENSE, and its kartyas.exe runs its transcript to the end under Wine.
-# Usage: package_test.sh DEB [ZIP]
+# README.md and LICENSE, and its kartyas.exe runs its transcript to the end under Wine; the web
+# zip holds exactly kartyas.html, README.md and LICENSE, its page the one the browser test ran.
+# Usage: package_test.sh DEB [ZIP [WEBZIP]]
 set -u
 DEB=$(realpath "$1")
 ZIP=${2:+$(realpath "$2")}
+WEBZIP=${3:+$(realpath "$3")}
 WINE=${WINE:-/usr/lib/wine/wine64}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -45,6 +47,17 @@ if [ -n "$ZIP" ]; then
       equals "${PIPESTATUS[0]} $last" "0 $closing"
     "$(dirname "$WINE")/wineserver64" -k 2>/dev/null
   fi
+fi
+
+# ---- The web zip -----------------------------------------------------------------------------
+
+if [ -n "$WEBZIP" ]; then
+  check "the web zip holds exactly kartyas.html, README.md and LICENSE" \
+    equals "$(unzip -Z1 "$WEBZIP" | sort | tr '\n' ' ')" "LICENSE README.md kartyas.html "
+  unzip -q "$WEBZIP" -d "$WORK/web"
+  check "its page is the built page" cmp -s "$WORK/web/kartyas.html" "$(dirname "$WEBZIP")/kartyas.html"
+  check "its page holds the program and xterm.js" \
+    grep -q 'data:application/octet-stream;base64.*' "$WORK/web/kartyas.html"
 fi
 
 summary

@@ -1,0 +1,152 @@
+// Benchmark of the web page in headless Chromium: its size (the program's share and xterm.js's),
+// the time from navigation start to the title's text in the terminal against a page that holds
+// only the same xterm.js writing one line, the renderer's script time during a key wait, and the
+// time from a key press to the next step's text on the screen.
+// Needs Chromium and `make web`. Usage: node bench/web.mjs [build/web]
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { chromium } from 'playwright-core';
+
+const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
+const buildDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const pageFile = path.join(buildDir, 'kartyas.html');
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
+const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
+
+// ---- 1: size ------------------------------------------------------------------------------------
+// xterm.js's share is the page around the program (page_shell.html: xterm.js, its style sheet and
+// the page's script); the program's share is the rest (its script and its WebAssembly, embedded).
+
+const page = readFileSync(pageFile);
+const shell = readFileSync(path.join(buildDir, 'page_shell.html'));
+const gz = (b) => gzipSync(b, { level: 9 }).length;
+console.log('1. kartyas.html: %s, gzip %s', kib(page.length), kib(gz(page)));
+console.log('   xterm.js and the page around it: %s, gzip %s', kib(shell.length), kib(gz(shell)));
+console.log('   the program (script and WebAssembly): %s, gzip about %s',
+  kib(page.length - shell.length), kib(gz(page) - gz(shell)));
+
+// ---- The browser, with a probe in every page ----------------------------------------------------
+// Before any script of the page runs, the probe wraps xterm.js's Terminal as the page defines it:
+// it notes when a written text is first parsed and when the screen shows a text.
+
+const probe = () => {
+  window.kartyasBench = { parsed: {}, shown: {}, watch: [] };
+  let Wrapped;
+  Object.defineProperty(window, 'Terminal', {
+    configurable: true,
+    get() { return Wrapped; },
+    set(Original) {
+      Wrapped = class extends Original {
+        constructor(...args) {
+          super(...args);
+          const bench = window.kartyasBench;
+          const rowsText = () => {
+            const b = this.buffer.active;
+            let text = '';
+            for (let y = 0; y < this.rows; y++) text += b.getLine(b.viewportY + y).translateToString(true) + '\n';
+            return text;
+          };
+          this.onWriteParsed(() => {
+            const b = this.buffer.active;
+            for (let y = 0; y < b.length; y++) {
+              const line = b.getLine(y).translateToString(true);
+              for (const t of ['Kártyás program']) if (!bench.parsed[t] && line.includes(t)) bench.parsed[t] = performance.now();
+            }
+          });
+          this.onRender(() => {
+            const text = rowsText();
+            for (const t of bench.watch) if (!bench.shown[t] && text.includes(t)) bench.shown[t] = performance.now();
+          });
+        }
+      };
+    },
+  });
+};
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const context = await browser.newContext();
+await context.addInitScript(probe);
+
+// The same xterm.js, writing one line: the floor of any page that shows a terminal.
+const xterm = path.join(root, 'node_modules', '@xterm', 'xterm');
+const baselineFile = path.join(buildDir, 'bench_baseline.html');
+writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
+<style>${readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8')}</style></head>
+<body><div id="terminal"></div>
+<script>${readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8').replace(/\/\/# sourceMappingURL=.*$/m, '')}</script>
+<script>
+  var term = new Terminal({ cols: 80, rows: 25 });
+  term.open(document.getElementById('terminal'));
+  term.write(' '.repeat(32) + 'Kártyás program\\r\\n');
+</script></body></html>`);
+
+async function titleTime(file) {
+  const p = await context.newPage();
+  await p.goto(pathToFileURL(file).href);
+  await p.waitForFunction(() => window.kartyasBench.parsed['Kártyás program'] !== undefined);
+  const t = await p.evaluate(() => window.kartyasBench.parsed['Kártyás program']);
+  await p.close();
+  return t;
+}
+
+// ---- 2: navigation start to the title's text -------------------------------------------------
+
+const pageTimes = [];
+const baseTimes = [];
+for (let i = 0; i < 10; i++) {  // alternating, so that both meet the same load on the machine
+  pageTimes.push(await titleTime(pageFile));
+  baseTimes.push(await titleTime(baselineFile));
+}
+const mp = median(pageTimes);
+const mb = median(baseTimes);
+console.log('2. Navigation start to the title\'s text, median of 10 loads: kartyas.html %s ms,' +
+  ' xterm.js alone %s ms, ratio %s (target <= 1.5)', mp.toFixed(1), mb.toFixed(1), (mp / mb).toFixed(2));
+
+// ---- 3: script time during a key wait -----------------------------------------------------------
+
+const p = await context.newPage();
+await p.goto(pathToFileURL(pageFile).href);
+await p.waitForFunction(() => document.body.innerText.includes('Legrosszabb lapom:Tok Also'));
+await p.waitForTimeout(500);
+const cdp = await context.newCDPSession(p);
+await cdp.send('Performance.enable');
+const scriptTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+  .find((m) => m.name === 'ScriptDuration').value;
+const before = await scriptTime();
+await p.waitForTimeout(5000);
+const after = await scriptTime();
+console.log('3. Renderer script time during a 5 s key wait: %s ms (target 0)',
+  ((after - before) * 1000).toFixed(1));
+
+// ---- 4: a key press to the next step's text on the screen --------------------------------------
+
+const deal = ['Tok Kiraly', 'Piros Also', 'Tok X', 'Piros IX', 'Zold VII', 'Zold IX', 'Piros X',
+  'Zold Kiraly', 'Makk IX', 'Makk Felso', 'Zold Asz', 'Zold VIII', 'Zold X', 'Zold Felso',
+  'Makk Also', 'Tok VII', 'Piros VIII', 'Tok VIII', 'Piros Asz', 'Makk Asz'];
+const latencies = [];
+const frames = [];
+for (const card of deal) {
+  const text = 'Kihúzott kártya:' + card;
+  await p.evaluate((t) => { window.kartyasBench.watch.push(t); }, text);
+  const pressed = await p.evaluate(() => performance.now());
+  await p.keyboard.press('x');
+  await p.waitForFunction((t) => window.kartyasBench.shown[t] !== undefined, text);
+  const shown = await p.evaluate((t) => window.kartyasBench.shown[t], text);
+  latencies.push(shown - pressed);
+  frames.push(await p.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame((a) => requestAnimationFrame((b) => resolve(b - a)));
+  })));
+}
+const frame = median(frames);
+const ml = median(latencies);
+console.log('4. A key press to the next step\'s text on the screen, median of 20: %s ms, %s frames' +
+  ' of %s ms (target <= 2 frames)', ml.toFixed(1), (ml / frame).toFixed(2), frame.toFixed(1));
+
+await browser.close();

@@ -1,0 +1,45 @@
+# The web page: one HTML file that holds the program (WebAssembly, embedded), xterm.js and its
+# style sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first).
+set(KARTYAS_XTERM_DIR ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm
+    CACHE PATH "xterm.js as npm installed it")
+foreach(part lib/xterm.js css/xterm.css)
+  if(NOT EXISTS ${KARTYAS_XTERM_DIR}/${part})
+    message(FATAL_ERROR "${KARTYAS_XTERM_DIR}/${part} is missing: run `npm ci` in ${PROJECT_SOURCE_DIR}")
+  endif()
+endforeach()
+
+file(READ ${KARTYAS_XTERM_DIR}/lib/xterm.js KARTYAS_XTERM_JS)
+# The source map is not in the page.
+string(REGEX REPLACE "//# sourceMappingURL=[^\n]*\n?$" "" KARTYAS_XTERM_JS "${KARTYAS_XTERM_JS}")
+file(READ ${KARTYAS_XTERM_DIR}/css/xterm.css KARTYAS_XTERM_CSS)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/page.html KARTYAS_PAGE)
+string(REPLACE "/*@XTERM_CSS@*/" "${KARTYAS_XTERM_CSS}" KARTYAS_PAGE "${KARTYAS_PAGE}")
+string(REPLACE "/*@XTERM_JS@*/" "${KARTYAS_XTERM_JS}" KARTYAS_PAGE "${KARTYAS_PAGE}")
+set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html)
+file(WRITE ${KARTYAS_SHELL} "${KARTYAS_PAGE}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html
+             ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css)
+
+# kartyas_web_page(target [exported function...]): the target becomes a page, <target>.html in
+# the build folder.
+function(kartyas_web_page target)
+  string(REPLACE ";" "," extra "${ARGN}")
+  if(extra)
+    set(extra ",${extra}")
+  endif()
+  set_target_properties(${target} PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY
+                                                            ${CMAKE_BINARY_DIR})
+  target_link_options(${target} PRIVATE
+    --shell-file ${KARTYAS_SHELL}
+    # A key wait suspends the program on a promise; the page file holds everything.
+    -sASYNCIFY -sSINGLE_FILE=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
+    # Code locations for the error report, and a stack overflow caught as one. The module is
+    # optimised without inlining (-O1 at link time), so that each check keeps its own frame and
+    # the location names the function that failed, as everywhere else.
+    -O1 -sSTACK_OVERFLOW_CHECK=2
+    --js-library ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js
+    "-sEXPORTED_FUNCTIONS=[_main,_kartyas_fault,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
+    "-sEXPORTED_RUNTIME_METHODS=[stackRestore,UTF8ToString]")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL}
+                                                           ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js)
+endfunction()

@@ -1,0 +1,72 @@
+// A second page for the browser test, with the page's platform and run-time: after one line of
+// output it fails as the page's address says (#range, #divide, #stack, #trap), so that the test
+// sees each error report and status; and it gives the page's code page conversion of any byte.
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "charset.h"
+#include "checks.h"
+#include "console.h"
+#include "select.h"
+#include "system.h"
+
+namespace {
+
+EM_JS(int, js_case, (), {
+  var cases = [ "", "#range", "#divide", "#stack", "#trap" ];
+  var i = cases.indexOf(location.hash);
+  return i < 0 ? 0 : i;
+});
+
+volatile bool g_keep_going = true;
+
+__attribute__((noinline)) int recurse_forever(int depth) {
+  volatile char pad[1024];
+  pad[0] = static_cast<char>(depth);
+  return g_keep_going ? recurse_forever(depth + 1) + pad[0] : 0;
+}
+
+__attribute__((noinline)) int divide(int a, int b) {
+  return a / b;
+}
+
+const Runtime::Module kModules[] = {Runtime::kCoreModule, Runtime::kSupportModule,
+                                    Platforms::kConsoleModule};
+
+}  // namespace
+
+// The page's conversion of code page 852 byte `c`, as a C text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kartyas_probe_cp852(int c) {
+  static char text[16];
+  const std::string_view s = Charset::from_cp852(static_cast<uint8_t>(c));
+  std::memcpy(text, s.data(), s.size());
+  text[s.size()] = '\0';
+  return text;
+}
+
+int main() {
+  Runtime::start_modules(kModules);
+  Console::CLRSCR();
+  Runtime::out_str(Runtime::make_shortstr("before"));
+  Runtime::out_line_end();
+  volatile int zero = 0, one = 1;
+  switch (js_case()) {
+    case 1:
+      Runtime::check_index(9 + zero, 8);
+      break;
+    case 2: {
+      volatile int quotient = divide(one, zero);
+      (void)quotient;
+      break;
+    }
+    case 3:
+      recurse_forever(0);
+      break;
+    case 4:
+      __builtin_trap();
+    default:
+      Console::READKEY();
+  }
+  Runtime::halt(0);
+}
