@@ -39,7 +39,7 @@ function(kartyas_web_page target)
     -O1 -sSTACK_OVERFLOW_CHECK=2
     --js-library ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js
     "-sEXPORTED_FUNCTIONS=[_main,_kartyas_fault,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
-    "-sEXPORTED_RUNTIME_METHODS=[stackRestore,UTF8ToString]")
+    "-sEXPORTED_RUNTIME_METHODS=[stackRestore,HEAPU8]")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL}
                                                            ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js)
 endfunction()

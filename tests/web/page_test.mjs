@@ -190,15 +190,14 @@ async function pressAndSee(page, what, press, step) {
   const table = await page.evaluate(() => {
     const out = [];
     for (let c = 0; c < 256; c++) {
-      const text = UTF8ToString(Module._kartyas_probe_cp852(c));
-      out.push(Array.from(new TextEncoder().encode(text), (b) => b.toString(16).padStart(2, '0')).join(''));
+      const p = Module._kartyas_probe_cp852(c);
+      const bytes = Module.HEAPU8.subarray(p + 1, p + 1 + Module.HEAPU8[p]);
+      out.push(Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join(''));
     }
     return out;
   });
   const posix = execFileSync(cp852Dump, { encoding: 'utf8' }).replace(/\n$/, '').split('\n');
-  // Byte 0 becomes an empty C text on the page's side of the comparison.
-  equals('the code page table: all 256 bytes as the POSIX build converts them',
-    table.slice(1), posix.slice(1));
+  equals('the code page table: all 256 bytes as the POSIX build converts them', table, posix);
   await page.close();
 }
 

@@ -36,13 +36,13 @@ const Runtime::Module kModules[] = {Runtime::kCoreModule, Runtime::kSupportModul
 
 }  // namespace
 
-// The page's conversion of code page 852 byte `c`, as a C text.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kartyas_probe_cp852(int c) {
-  static char text[16];
+// The page's conversion of code page 852 byte `c`: its length, then its bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* kartyas_probe_cp852(int c) {
+  static uint8_t out[16];
   const std::string_view s = Charset::from_cp852(static_cast<uint8_t>(c));
-  std::memcpy(text, s.data(), s.size());
-  text[s.size()] = '\0';
-  return text;
+  out[0] = static_cast<uint8_t>(s.size());
+  std::memcpy(out + 1, s.data(), s.size());
+  return out;
 }
 
 int main() {
