@@ -74,7 +74,8 @@ const browser = await chromium.launch({
 const context = await browser.newContext();
 await context.addInitScript(probe);
 
-// The same xterm.js, writing one line: the floor of any page that shows a terminal.
+// The same xterm.js, set up as the page sets it up, writing one line: the floor of any page that
+// shows this terminal.
 const xterm = path.join(root, 'node_modules', '@xterm', 'xterm');
 const baselineFile = path.join(buildDir, 'bench_baseline.html');
 writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
@@ -82,8 +83,10 @@ writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
 <body><div id="terminal"></div>
 <script>${readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8').replace(/\/\/# sourceMappingURL=.*$/m, '')}</script>
 <script>
-  var term = new Terminal({ cols: 80, rows: 25 });
+  var term = new Terminal({ cols: 80, rows: 25, scrollback: 1000, fontSize: 16,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace' });
   term.open(document.getElementById('terminal'));
+  term.focus();
   term.write(' '.repeat(32) + 'Kártyás program\\r\\n');
 </script></body></html>`);
 

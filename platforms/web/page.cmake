@@ -34,9 +34,11 @@ function(kartyas_web_page target)
     # A key wait suspends the program on a promise; the page file holds everything.
     -sASYNCIFY -sSINGLE_FILE=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
     # Code locations for the error report, and a stack overflow caught as one. The module is
-    # optimised without inlining (-O1 at link time), so that each check keeps its own frame and
-    # the location names the function that failed, as everywhere else.
-    -O1 -sSTACK_OVERFLOW_CHECK=2
+    # optimised without inlining (binaryen knows nothing of noinline), so that each check keeps
+    # its own frame and the location names the function that failed, as everywhere else.
+    -O3
+    "-sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=0,--flexible-inline-max-function-size=0,--one-caller-inline-max-function-size=0"
+    -sSTACK_OVERFLOW_CHECK=2
     --js-library ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js
     "-sEXPORTED_FUNCTIONS=[_main,_kartyas_fault,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
     "-sEXPORTED_RUNTIME_METHODS=[stackRestore,HEAPU8]")
