@@ -168,13 +168,18 @@ async function pressAndSee(page, what, press, step) {
   await page.close();
 }
 
-// ---- A touch screen with no keyboard: a tap is one ordinary key -------------------------------
+// ---- A phone: a touch screen with no keyboard, where a tap is one ordinary key ----------------
 
 {
-  const context = await browser.newContext({ hasTouch: true, isMobile: true });
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+  });
   const page = await context.newPage();
   await page.goto(fromServer('kartyas.html'));
-  check('on a touch screen: step 1 shown', await waitForRow(page, 23, 'Legrosszabb lapom:Tok Also'));
+  check('on a phone: step 1 shown', await waitForRow(page, 23, 'Legrosszabb lapom:Tok Also'));
+  check('on a phone: the 80 columns fit its width',
+    await page.evaluate(() =>
+      document.querySelector('#terminal').getBoundingClientRect().width <= screen.width));
   await page.tap('#terminal');
   check('a tap deals the next card', await waitForRow(page, 11, drawnLine(2)));
   await page.tap('#terminal');
