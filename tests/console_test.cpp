@@ -133,12 +133,6 @@ class MemoryView final : public WindowView {
   MemScreen screen_;
 };
 
-class NoKeys final : public Console::KeySource {
- public:
-  bool read_event(InputEvent&) override { return false; }
-  void wait() override {}
-};
-
 class TerminalView final : public WindowView {
  public:
   TerminalView() : term_(10, 5), screen_(term_, keys_) {

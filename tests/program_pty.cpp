@@ -12,13 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pty_child.h"
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
 
 ProgramOnPty::ProgramOnPty(const std::string& bin, const ProgramOptions& options) {
   winsize ws{};

@@ -1,6 +1,7 @@
 // The program itself on a new pseudo-terminal: started with a size and changes to its
 // environment, fed keys, resized and signalled; its output, its end and the terminal's settings
-// before and after are read here. The child is killed if a test leaves it running.
+// before and after are read here. The child is killed if a test leaves it running. Used by the
+// tests and by bench/signal_stress.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +17,9 @@ struct ProgramOptions {
   // Standard output a pipe of the test's instead of the terminal.
   bool output_to_pipe = false;
 };
+
+// The settings that matter to a program: every flag and control character.
+bool same_settings(const termios& a, const termios& b);
 
 class ProgramOnPty {
  public:

@@ -62,8 +62,3 @@ PtyResult run_on_pty(const std::function<void(termios&)>& tweak,
   close(master);
   return r;
 }
-
-bool same_settings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}

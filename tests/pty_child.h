@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "program_pty.h"  // same_settings
+
 struct PtyResult {
   int exit_code = -1;  // -1 when the child was ended by a signal
   int signal = 0;
@@ -20,5 +22,3 @@ struct PtyResult {
 // `tweak` changes the terminal's settings before the child starts. The child runs `body`, then the
 // normal end of the program if it returns.
 PtyResult run_on_pty(const std::function<void(termios&)>& tweak, const std::function<void()>& body);
-
-bool same_settings(const termios& a, const termios& b);

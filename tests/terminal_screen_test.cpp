@@ -14,12 +14,6 @@
 
 namespace {
 
-class NoKeys final : public Console::KeySource {
- public:
-  bool read_event(Console::InputEvent&) override { return false; }
-  void wait() override {}
-};
-
 // A terminal screen of the given size on a recorded terminal, bound to the console.
 struct Rig {
   Rig(uint32_t cols, uint32_t rows) : term(cols, rows), screen(term, keys) {

@@ -10,6 +10,13 @@
 
 #include "terminal_screen.h"
 
+// The keys beside a recorded terminal: none, and a wait that returns at once.
+class NoKeys final : public Console::KeySource {
+ public:
+  bool read_event(Console::InputEvent&) override { return false; }
+  void wait() override {}
+};
+
 class VtTerminal final : public Platforms::TerminalPort {
  public:
   VtTerminal(uint32_t cols, uint32_t rows);

@@ -14,8 +14,6 @@ start() {
   command_pid >/dev/null
 }
 
-program_pid() { command_pid; }
-
 # A failed assertion shows the screen.
 on_failure() {
   if [ ${#TMUX_CMD[@]} -gt 0 ]; then

@@ -10,7 +10,7 @@ BIN=$1
 
 start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
-kill -s TERM "$(program_pid)"
+kill -s TERM "$(command_pid)"
 check "SIGTERM ends with status 143" equals "$(wait_for_status)" "143"
 check "terminal as found after SIGTERM" settings_unchanged
 
