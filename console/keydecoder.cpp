@@ -1,5 +1,6 @@
 #include "keydecoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "keycodes.h"
@@ -156,6 +157,16 @@ Result overlong_key() {
   return r;
 }
 
+Result with_alt(Result r) {
+  ++r.consumed;
+  if (r.has_event && r.event.kind == InputEvent::Kind::Key) {
+    r.event.mods |= Console::kLeftAlt;
+    // A special key needs a code after its 0; a letter outside US ASCII has no scan code here.
+    if (r.event.scan == 0) r.event.scan = kNoScanCode;
+  }
+  return r;
+}
+
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 uint8_t mods_from_param(int p) {
   if (p < 2) return 0;
@@ -292,17 +303,86 @@ Result decode_letter_final(size_t consumed, uint8_t final, uint8_t mods) {
   return key_event(consumed, kUnknown, 0);
 }
 
-// X10 and normal mouse tracking: ESC [ M, then button, column and row as one raw byte each, of
-// any value from 32 up (coordinates past 95 give bytes of 128 and above).
-constexpr size_t kX10MouseReport = 6;
+// ==== Mouse reports ==========================================================================
+
+// Only the exact forms a terminal sends are mouse reports; anything else that starts like one
+// (typed quickly after Alt+[, or broken off by a pause) is typing.
+struct Claim {
+  enum State { Complete, Incomplete, Invalid } state;
+  size_t length = 0;
+};
+
+// Two-byte UTF-8 character, as the UTF-8 mouse encoding sends the values 128 to 2047.
+bool utf8_pair(const uint8_t* b, size_t i, size_t n) {
+  return i + 1 < n && b[i] >= 0xC2 && b[i] <= 0xDF && b[i + 1] >= 0x80 && b[i + 1] <= 0xBF;
+}
+
+// X10 and normal tracking: ESC [ M, then button, column and row, each 32 plus its value. A value
+// is one raw byte (coordinates past 95 give bytes of 128 and above), or with UTF-8 coordinates a
+// two-byte character. The two cannot always be told apart: a raw report at column 130 or more
+// and row 96 or more reads as UTF-8 when a byte follows at once, so the caller tries UTF-8 first
+// and raw bytes after it.
+Claim x10_claim(const uint8_t* b, size_t n, bool utf8, bool final) {
+  size_t i = 3;
+  for (int field = 0; field < 3; ++field) {
+    if (i >= n) return {Claim::Incomplete};
+    if (b[i] < 0x20) return {Claim::Invalid};
+    const bool lead_alone = utf8 && i + 1 == n && b[i] >= 0xC2 && b[i] <= 0xDF;
+    if (lead_alone && !final) return {Claim::Incomplete};
+    i += (utf8 && utf8_pair(b, i, n)) ? 2 : 1;
+  }
+  return {Claim::Complete, i};
+}
+
+// SGR: ESC [ < button ; column ; row, then M for a press or m for a release.
+Claim sgr_claim(const uint8_t* b, size_t n) {
+  size_t i = 3;
+  for (int field = 0; field < 3; ++field) {
+    const size_t digits = i;
+    while (i < n && i < kMaxSequence && b[i] >= '0' && b[i] <= '9') ++i;
+    if (i >= kMaxSequence) return {Claim::Invalid};
+    if (i >= n) return {Claim::Incomplete};
+    const uint8_t want = field < 2 ? ';' : 'M';
+    if (i == digits || (b[i] != want && !(field == 2 && b[i] == 'm'))) return {Claim::Invalid};
+    ++i;
+  }
+  return {Claim::Complete, i};
+}
+
+// The ESC [ of a claim that came to nothing: Alt+[, and the bytes after it are keys of their own.
+Result typed_alt_bracket() {
+  return with_alt(char_event(1, '[', kScanOf['['], 0, 0));
+}
+
+Result decode_mouse(const uint8_t* b, size_t n, bool final) {
+  Claim c{Claim::Invalid};
+  if (b[2] == '<') {
+    c = sgr_claim(b, n);
+  } else {
+    c = x10_claim(b, n, true, final);
+    if (c.state == Claim::Incomplete && !final) return need_more();
+    if (c.state != Claim::Complete) {
+      const Claim raw = x10_claim(b, n, false, final);
+      if (raw.state != Claim::Invalid) c = raw;
+    }
+  }
+  if (c.state == Claim::Complete) return report(c.length, InputEvent::Kind::Mouse);
+  if (c.state == Claim::Incomplete && !final) return need_more();
+  return typed_alt_bracket();
+}
+
+// ==== Escape sequences, continued ============================================================
+
+// urxvt's mouse report: ESC [ button ; column ; row M, three numbers none of them empty.
+bool urxvt_report(const uint8_t* params, size_t n, const Params& p) {
+  return p.ok && p.count == 3 && params[0] != ';' && params[n - 1] != ';' &&
+         std::search_n(params, params + n, 2, ';') == params + n;
+}
 
 // ESC [ ... : parameters, intermediates, one final byte.
 Result decode_csi(const uint8_t* b, size_t n, bool final) {
   size_t i = 2;
-  if (n > 2 && b[2] == 'M') {
-    if (n < kX10MouseReport) return final ? report(n, InputEvent::Kind::Mouse) : need_more();
-    return report(kX10MouseReport, InputEvent::Kind::Mouse);
-  }
+  if (n > 2 && (b[2] == 'M' || b[2] == '<')) return decode_mouse(b, n, final);
   if (n > 2 && b[2] == '[') {  // Linux console F1-F5: ESC [ [ A .. E
     if (n < 4) return final ? key_event(n, kUnknown, 0) : need_more();
     if (b[3] >= 'A' && b[3] <= 'E') return key_event(4, kF[b[3] - 'A' + 1], 0);
@@ -317,10 +397,10 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
   if (f != '$' && (f < 0x40 || f > 0x7E)) return key_event(i, kUnknown, 0);  // broken off
   const size_t consumed = i + 1;
   if (params_end != i) return key_event(consumed, kUnknown, 0);  // intermediates: not a key
-  // Mouse reports with parameters: SGR ESC [ < b ; x ; y M (press) or m (release), and urxvt's
-  // ESC [ b ; x ; y M. No key ends in M.
-  if (f == 'M' || (f == 'm' && b[2] == '<')) return report(consumed, InputEvent::Kind::Mouse);
   const Params p = parse_params(b + 2, params_end - 2);
+  if (f == 'M' && urxvt_report(b + 2, params_end - 2, p)) {
+    return report(consumed, InputEvent::Kind::Mouse);
+  }
   switch (f) {
     case '~':
       return decode_tilde(consumed, p, 0);
@@ -367,16 +447,6 @@ Result decode_ss3(const uint8_t* b, size_t n, bool final) {
   return decode_letter_final(consumed, f, mods_from_param(mod_param));
 }
 
-Result with_alt(Result r) {
-  ++r.consumed;
-  if (r.has_event && r.event.kind == InputEvent::Kind::Key) {
-    r.event.mods |= Console::kLeftAlt;
-    // A special key needs a code after its 0; a letter outside US ASCII has no scan code here.
-    if (r.event.scan == 0) r.event.scan = kNoScanCode;
-  }
-  return r;
-}
-
 Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& config) {
   const Result esc = decode_control(0x1B);
   if (n == 1) return final ? esc : need_more();
@@ -393,7 +463,10 @@ Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& confi
     if (n == 2) return final ? esc : need_more();
     if (b[2] == '[' || b[2] == 'O') {
       const Result inner = decode_escape(b + 1, n - 1, final, config);
-      return inner.consumed == 0 ? inner : with_alt(inner);
+      if (inner.consumed == 0) return inner;
+      // An Esc just before a report of the terminal's own is the Esc key.
+      if (!inner.has_event || inner.event.kind != InputEvent::Kind::Key) return esc;
+      return with_alt(inner);
     }
     return esc;
   }

@@ -21,8 +21,12 @@ KeyDecoder::Config utf8_config() {
   return {true, Charset::to_cp852};
 }
 
-// Feeds the chunks as separate reads, as the terminal does: between chunks nothing times out;
-// after the last one the input ends, so a partial sequence is decoded as it stands.
+// A chunk that stands for a pause longer than the lone-Esc time-out.
+const std::string kPause = "<pause>";
+
+// Feeds the chunks as separate reads, as the terminal does: between chunks nothing times out,
+// unless a chunk is kPause; after the last one the input ends, so a partial sequence is decoded
+// as it stands.
 std::vector<int> keys_of(const std::vector<std::string>& chunks,
                          const KeyDecoder::Config& config = utf8_config()) {
   MemScreen screen(10, 2);
@@ -30,6 +34,11 @@ std::vector<int> keys_of(const std::vector<std::string>& chunks,
   KeyInput::ByteKeys keys(config);
   Console::InputEvent e;
   for (const std::string& chunk : chunks) {
+    if (chunk == kPause) {
+      keys.time_out();
+      while (keys.next(e)) screen.type(e);
+      continue;
+    }
     size_t fed = 0;
     while (fed < chunk.size()) {
       const size_t n = std::min(keys.room(), chunk.size() - fed);
@@ -158,16 +167,52 @@ TEST(KeyDecoder, MouseReportsGiveNoKey) {
   };
   const SplitCase cases[] = {
       {"X10 press and release at column 1, row 1", {"\x1b[M !!\x1b[M#!!x"}, {'x'}},
-      {"X10 with coordinate bytes of 128 and above", {"\x1b[M \x80\xff\x1b[M#\xc3\xa9x"}, {'x'}},
-      {"X10 with bytes that look like a sequence", {"\x1b[M\x1b[Ax"}, {'x'}},
+      {"X10 with coordinate bytes of 128 and above", {"\x1b[M \x80\xff\x1b[M#\xff\x80x"}, {'x'}},
+      {"X10 with bytes that look like a sequence", {"\x1b[M [Ax"}, {'x'}},
       {"X10 wheel up then down", {"\x1b[M`!!\x1b[Ma!!x"}, {'x'}},
       {"X10 split across reads", {"\x1b[", "M ", "!", "!x"}, {'x'}},
+      // UTF-8 coordinates: 32 + 100 = U+0084, 32 + 2015 = U+07FF, two bytes each.
+      {"UTF-8 press at column 100, row 1", {"\x1b[M \xc2\x84!x"}, {'x'}},
+      {"UTF-8 press at column 2015, row 100", {"\x1b[M \xdf\xbf\xc2\x84x"}, {'x'}},
+      {"UTF-8 release and motion at column 120, row 100",
+       {"\x1b[M#\xc2\x98\xc2\x84\x1b[M@\xc2\x98\xc2\x84x"},
+       {'x'}},
+      {"UTF-8 report split inside a coordinate", {"\x1b[M \xc2", "\x84\xc2", "\x84x"}, {'x'}},
+      {"UTF-8 report split after a coordinate", {"\x1b[M \xc2\x84", "!x"}, {'x'}},
+      {"raw X10 report at column 130, row 96, with nothing after it", {"\x1b[M \xc2\x80"}, {}},
       {"SGR press and release", {"\x1b[<0;12;5M\x1b[<0;12;5mx"}, {'x'}},
       {"SGR with large coordinates and a drag", {"\x1b[<32;3000;2999M\x1b[<3;1;1mx"}, {'x'}},
       {"SGR split across reads", {"\x1b[<0;1", "2;5", "M", "x"}, {'x'}},
       {"urxvt press and release", {"\x1b[32;12;5M\x1b[35;12;5Mx"}, {'x'}},
       {"a click between two keys", {"a\x1b[M !!\x1b[M#!!b"}, {'a', 'b'}},
-      {"X10 broken off by the end of the input", {"\x1b[M !"}, {}},
+      {"an Esc just before a report", {"\x1b\x1b[M !!\x1b\x1b[<0;1;1Mx"}, {27, 27, 'x'}},
+      {"an Esc just before a focus report", {"\x1b\x1b[Ix"}, {27, 'x'}},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
+}
+
+// What starts like a report but is not what a terminal sends is typing: Alt+[ (0, 26), then each
+// byte after it a key of its own.
+TEST(KeyDecoder, WhatNoTerminalSendsIsTyping) {
+  struct SplitCase {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::vector<int> chars;
+  };
+  const SplitCase cases[] = {
+      {"Alt+[, M and three letters, with a pause",
+       {"\x1b[M", kPause, "abc"},
+       {0, 26, 'M', 'a', 'b', 'c'}},
+      {"X10 broken off by a pause", {"\x1b[M a", kPause, "b"}, {0, 26, 'M', ' ', 'a', 'b'}},
+      {"X10 broken off by the end of the input", {"\x1b[M !"}, {0, 26, 'M', ' ', '!'}},
+      {"X10 with a control byte where a field goes", {"\x1b[M\x1b[Ax"}, {0, 26, 'M', 0, 72, 'x'}},
+      {"SGR prefix, then letters", {"\x1b[<hello"}, {0, 26, '<', 'h', 'e', 'l', 'l', 'o'}},
+      {"SGR with two numbers", {"\x1b[<1;2M"}, {0, 26, '<', '1', ';', '2', 'M'}},
+      {"SGR with an empty number", {"\x1b[<;2;3M"}, {0, 26, '<', ';', '2', ';', '3', 'M'}},
+      {"SGR broken off by a pause",
+       {"\x1b[<0;1", kPause, "2;5M"},
+       {0, 26, '<', '0', ';', '1', '2', ';', '5', 'M'}},
+      {"CSI with M and two numbers is an unknown key", {"\x1b[1;5Mx"}, {0, 255, 'x'}},
   };
   for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
 }
