@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,7 +55,10 @@ ProgramOnPty::ProgramOnPty(const std::string& bin, const ProgramOptions& options
         putenv(strdup(e.c_str()));
       }
     }
-    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(bin.c_str())};
+    for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
     _exit(127);
   }
   fcntl(master_, F_SETFL, O_NONBLOCK);
@@ -77,6 +81,10 @@ ProgramOnPty::~ProgramOnPty() {
 
 // The terminal's output (and the pipe's) as it comes; the program never blocks on a full one.
 void ProgramOnPty::read_available(int wait_ms) {
+  if (!reading_) {
+    poll(nullptr, 0, wait_ms);
+    return;
+  }
   pollfd p[2] = {{master_, POLLIN, 0}, {pipe_, POLLIN, 0}};
   poll(p, pipe_ >= 0 ? 2 : 1, wait_ms);
   char buf[4096];
@@ -87,13 +95,18 @@ void ProgramOnPty::read_available(int wait_ms) {
   }
 }
 
-bool ProgramOnPty::wait_for(const std::string& text, int timeout_ms) {
+bool ProgramOnPty::wait_for(const std::string& text, int timeout_ms, size_t from) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (out_.find(text) == std::string::npos) {
+  while (out_.size() < from || out_.find(text, from) == std::string::npos) {
     if (Clock::now() > end) return false;
     read_available(10);
   }
   return true;
+}
+
+void ProgramOnPty::read_for(int ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end) read_available(10);
 }
 
 bool ProgramOnPty::wait_for_lines(int count, int timeout_ms) {
@@ -134,6 +147,17 @@ void ProgramOnPty::resize(unsigned short cols, unsigned short rows) {
 void ProgramOnPty::hang_up() {
   close(master_);
   master_ = -1;
+}
+
+void ProgramOnPty::stall() {
+  reading_ = false;
+  // A file of the terminal's own, non-blocking, so that the program's stays as it was.
+  const int fd = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return;
+  const std::string filler(4096, '.');
+  while (write(fd, filler.data(), filler.size()) > 0) {
+  }
+  close(fd);
 }
 
 void ProgramOnPty::signal(int sig) {

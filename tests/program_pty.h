@@ -16,6 +16,8 @@ struct ProgramOptions {
   std::vector<std::string> env;
   // Standard output a pipe of the test's instead of the terminal.
   bool output_to_pipe = false;
+  // Arguments after the program's name (an interactive shell's options, say).
+  std::vector<std::string> args;
 };
 
 // The settings that matter to a program: every flag and control character.
@@ -28,8 +30,10 @@ class ProgramOnPty {
   ProgramOnPty(const ProgramOnPty&) = delete;
   ProgramOnPty& operator=(const ProgramOnPty&) = delete;
 
-  // Reads the output until it holds `text`; false after `timeout_ms`.
-  bool wait_for(const std::string& text, int timeout_ms = 10000);
+  // Reads the output until it holds `text` (at `from` or after); false after `timeout_ms`.
+  bool wait_for(const std::string& text, int timeout_ms = 10000, size_t from = 0);
+  // Reads the output for `ms` milliseconds.
+  void read_for(int ms);
   // Reads until `count` line feeds have come from the output pipe; false after the time-out.
   bool wait_for_lines(int count, int timeout_ms = 10000);
   void close_output_pipe();
@@ -39,6 +43,9 @@ class ProgramOnPty {
   void signal(int sig);
   // The terminal goes away, as when its window is closed.
   void hang_up();
+  // The terminal stops reading, as a frozen emulator does, and its output fills up: the
+  // program's next write would wait.
+  void stall();
   // The wait status once the program has ended; -1 when it has not within `timeout_ms`.
   int wait_end(int timeout_ms = 10000);
 
@@ -54,4 +61,5 @@ class ProgramOnPty {
   termios before_{};
   std::string out_;
   int status_ = -1;
+  bool reading_ = true;
 };

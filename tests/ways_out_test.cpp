@@ -55,6 +55,23 @@ TEST(WaysOut, FaultAtAKeyWaitEndsThroughTheErrorStop) {
   EXPECT_NE(where, "??\n") << "the location names a function of the program";
 }
 
+// A terminal that has stopped reading (a frozen emulator, a stalled link) holds up no way out:
+// with the window's scroll region in force, whose reset is one more write, an ending signal ends
+// the program with its own status and the settings back.
+TEST(WaysOut, EndingSignalOnATerminalThatStoppedReading) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    ProgramOnPty p(KARTYAS_BIN);
+    ASSERT_TRUE(p.wait_for(kStepOne)) << strsignal(sig);
+    p.resize(80, 40);  // taller: the window's rows scroll alone
+    ASSERT_TRUE(p.wait_for("\x1b[1;25r")) << strsignal(sig);
+    p.stall();
+    p.signal(sig);
+    const int status = p.wait_end(5000);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig) << ": " << status;
+    EXPECT_TRUE(p.settings_unchanged()) << strsignal(sig);
+  }
+}
+
 TEST(WaysOut, PipeThatClosesEarlyWithKeysFromTheTerminal) {
   ProgramOptions options;
   options.output_to_pipe = true;

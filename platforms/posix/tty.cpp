@@ -1,5 +1,7 @@
 #include "tty.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,6 +31,10 @@ struct Saved {
 Saved g_ttys[2];
 int g_tty_count = 0;
 int g_screen_fd = -1;
+// The screen's terminal opened once more, non-blocking, for the handlers: a terminal that has
+// stopped reading must not hold up an ending signal. Its own open file, so that the flag does not
+// reach the shell's.
+int g_reset_fd = -1;
 volatile sig_atomic_t g_program_mode = 0;  // the program's settings are in force
 volatile sig_atomic_t g_region = 0;        // a scroll region is in force
 volatile sig_atomic_t g_released = 0;      // the end: the terminal is the user's for good
@@ -36,11 +42,48 @@ bool g_taken = false;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 
+// A change of the settings takes effect or is made again: a call that a signal interrupted (the
+// stop of a background job and its continuing) has changed nothing. Applied at once, never after
+// the output drains: a terminal that has stopped reading must not hold up the way out.
+void set_settings(int fd, const termios& t) {
+  while (tcsetattr(fd, TCSANOW, &t) != 0 && errno == EINTR) {
+  }
+}
+
 // Marked before the change: a signal that comes while the settings are being changed gives back
 // the original ones, which does no harm if they were not changed yet.
 void apply_program_mode() {
   g_program_mode = 1;
-  for (int i = 0; i < g_tty_count; ++i) tcsetattr(g_ttys[i].fd, TCSANOW, &g_ttys[i].program);
+  for (int i = 0; i < g_tty_count; ++i) set_settings(g_ttys[i].fd, g_ttys[i].program);
+}
+
+// ==== Job control ===============================================================================
+
+// The terminal belongs to the program's process group. A terminal that is not the controlling
+// one, or has hung up, has no foreground to wait for.
+bool in_foreground() {
+  if (g_tty_count == 0) return true;
+  const pid_t foreground = tcgetpgrp(g_ttys[0].fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+// A stop for the terminal (SIGTTOU) stops the program: the signal is neither ignored nor blocked,
+// and the process group is not orphaned, which a parent in another group of the session shows.
+bool can_stop_for_terminal() {
+  struct sigaction action {};
+  sigaction(SIGTTOU, nullptr, &action);
+  sigset_t blocked;
+  sigprocmask(SIG_BLOCK, nullptr, &blocked);
+  if (action.sa_handler != SIG_DFL || sigismember(&blocked, SIGTTOU)) return false;
+  const pid_t parent = getppid();
+  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
+// Continued in the background (bg, kill -CONT), the program leaves the terminal to the shell: it
+// stops again, as the terminal stops a background job that changes its settings, until it is
+// brought to the foreground. A program that cannot be stopped goes on as in the foreground.
+void stop_until_foreground() {
+  while (!in_foreground() && can_stop_for_terminal()) kill(0, SIGTTOU);
 }
 
 bool same_device(int a, int b) {
@@ -120,27 +163,29 @@ void on_ending_signal(int sig) {
   errno = saved_errno;
 }
 
-// Ctrl+Z: the shell gets the terminal as it was found; on continuing, the program's mode returns
-// and the screen sets its scroll region again.
+// Continued, in the foreground at last: the program's mode returns (the shell may have set its
+// own meanwhile) and the screen is drawn again.
+void resume() {
+  if (g_released) return;
+  stop_until_foreground();
+  apply_program_mode();
+  g_continued = 1;
+}
+
+// Ctrl+Z: the shell gets the terminal as it was found.
 void on_stop_signal(int sig) {
   const int saved_errno = errno;
   give_back();
   raise_default(sig);  // stops here until SIGCONT
-  if (!g_released) {
-    set_handler(sig, on_stop_signal);
-    apply_program_mode();
-    g_continued = 1;
-  }
+  if (!g_released) set_handler(sig, on_stop_signal);
+  resume();
   errno = saved_errno;
 }
 
-// Continued without having stopped through the handler above (SIGSTOP, then SIGCONT).
+// Also continued without having stopped through the handler above (SIGSTOP, then SIGCONT).
 void on_continue(int) {
   const int saved_errno = errno;
-  if (!g_released) {
-    if (!g_program_mode) apply_program_mode();
-    g_continued = 1;
-  }
+  resume();
   errno = saved_errno;
 }
 
@@ -183,6 +228,8 @@ void take(bool input_tty, Output output) {
         (in != nullptr && same_device(STDIN_FILENO, STDOUT_FILENO)) ? in : add(STDOUT_FILENO);
     if (out != nullptr) out->program.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     g_screen_fd = STDOUT_FILENO;
+    const char* name = ttyname(STDOUT_FILENO);
+    if (name != nullptr) g_reset_fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   install_ending_handlers();
   install_kept(SIGTSTP, on_stop_signal, g_old_tstp);
@@ -193,17 +240,35 @@ void take(bool input_tty, Output output) {
   apply_program_mode();
 }
 
+namespace {
+
+// The region reset, unless the terminal would make the write wait: a terminal that has stopped
+// reading keeps its region, and the program still ends at once. Without a non-blocking file of
+// its own, only a terminal that has room for output is written to.
+void reset_scroll_region() {
+  int fd = g_reset_fd;
+  if (fd < 0) {
+    pollfd p{g_screen_fd, POLLOUT, 0};
+    if (poll(&p, 1, 0) != 1 || (p.revents & POLLOUT) == 0) return;
+    fd = g_screen_fd;
+  }
+  // Nothing to do about a failed write here: the terminal has gone or is full.
+  if (write(fd, kResetScrollRegion.data(), kResetScrollRegion.size()) < 0) {
+  }
+}
+
+}  // namespace
+
 void give_back() {
+  // In the background the terminal is the shell's: its settings are not the program's to change,
+  // and a change would stop the program instead of ending it.
+  if (!in_foreground()) return;
   if (g_region && g_screen_fd >= 0) {
-    // Nothing to do about a failed write here: the terminal has gone.
-    if (write(g_screen_fd, kResetScrollRegion.data(), kResetScrollRegion.size()) < 0) {
-    }
+    reset_scroll_region();
     g_region = 0;
   }
   if (!g_program_mode) return;
-  for (int i = g_tty_count - 1; i >= 0; --i) {
-    tcsetattr(g_ttys[i].fd, TCSANOW, &g_ttys[i].original);
-  }
+  for (int i = g_tty_count - 1; i >= 0; --i) set_settings(g_ttys[i].fd, g_ttys[i].original);
   g_program_mode = 0;
 }
 

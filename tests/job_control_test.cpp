@@ -1,0 +1,152 @@
+// The program as a job of an interactive shell with job control, on a pseudo-terminal: started in
+// the background, brought to the foreground, stopped and continued behind the shell's back. The
+// terminal is the shell's whenever the program is not in its foreground.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "program_pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kStepOne = "Legrosszabb lapom:Tok Also";
+const std::string kStepTwo = "Kihúzott kártya:Tok Kiraly";
+
+// The state letter of /proc/<pid>/stat: 'T' stopped, 'S' sleeping, ...; 0 when it has gone.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t end = line.rfind(") ");
+  return end == std::string::npos ? 0 : line[end + 2];
+}
+
+bool becomes_stopped(pid_t pid) {
+  for (int i = 0; i < 500; ++i) {
+    if (process_state(pid) == 'T') return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// bash without start-up files, interactive: job control on the pseudo-terminal it leads.
+class ShellSession {
+ public:
+  ShellSession() : shell_("/bin/bash", shell_options()) {}
+  ~ShellSession() {
+    const char state = job_ > 0 ? process_state(job_) : 0;
+    if (state != 0 && state != 'Z') kill(job_, SIGKILL);
+  }
+
+  ProgramOnPty& pty() { return shell_; }
+  size_t mark() const { return shell_.output().size(); }
+  std::string since(size_t mark) const { return shell_.output().substr(mark); }
+
+  // Sends a command line and waits for what `pattern`'s first group matches in what follows.
+  std::string run(const std::string& line, const std::string& pattern) {
+    const size_t from = mark();
+    shell_.send(line + "\n");
+    const std::regex re(pattern);
+    std::smatch m;
+    for (int i = 0; i < 500; ++i) {
+      const std::string out = since(from);
+      if (std::regex_search(out, m, re)) return m[1].str();
+      shell_.read_for(10);
+    }
+    return {};
+  }
+
+  // The settings as the shell keeps them while a command runs.
+  std::string settings() { return run("echo SETTINGS=$(stty -g)", "SETTINGS=([0-9a-f:]+)\r?\n"); }
+
+  // Starts the program in the background; its process id.
+  pid_t start_in_background() {
+    const std::string pid = run(std::string(KARTYAS_BIN) + " & echo JOB=$!", "JOB=([0-9]+)\r?\n");
+    job_ = pid.empty() ? -1 : std::stoi(pid);
+    return job_;
+  }
+
+  bool job_ended() {
+    for (int i = 0; i < 1000; ++i) {
+      const char state = process_state(job_);
+      if (state == 0 || state == 'Z') return true;
+      shell_.read_for(10);
+    }
+    return false;
+  }
+
+ private:
+  static ProgramOptions shell_options() {
+    ProgramOptions o;
+    o.args = {"--norc", "--noprofile", "-i"};
+    o.env = {"PS1=$ ", "LANG=C.UTF-8"};
+    return o;
+  }
+
+  ProgramOnPty shell_;
+  pid_t job_ = -1;
+};
+
+// `kartyas &` stops at its first change of the terminal's settings; after `fg` the change is
+// made: keys are read one by one, without echo, and the settings are as found at the end.
+TEST(JobControl, StartedInTheBackgroundThenBroughtToTheForeground) {
+  ShellSession sh;
+  const std::string found = sh.settings();
+  ASSERT_FALSE(found.empty());
+  const pid_t job = sh.start_in_background();
+  ASSERT_GT(job, 0);
+  ASSERT_TRUE(becomes_stopped(job)) << "a background job that changes the settings stops";
+  sh.pty().send("fg\n");
+  ASSERT_TRUE(sh.pty().wait_for(kStepOne));
+  const size_t before_key = sh.mark();
+  sh.pty().send("x");
+  EXPECT_TRUE(sh.pty().wait_for(kStepTwo, 3000, before_key)) << "one key, one step";
+  EXPECT_EQ(sh.since(before_key).find('x'), std::string::npos) << "the key is not echoed";
+  sh.pty().send(std::string(33, 'n'));
+  ASSERT_TRUE(sh.job_ended());
+  EXPECT_EQ(sh.settings(), found);
+}
+
+// Stopped by SIGSTOP and continued by SIGCONT from elsewhere, the program stays in the
+// background: it draws nothing and stops again until `fg`, which draws its window again.
+TEST(JobControl, ContinuedInTheBackgroundStopsUntilTheForeground) {
+  ShellSession sh;
+  const std::string found = sh.settings();
+  const pid_t job = sh.start_in_background();
+  ASSERT_GT(job, 0);
+  ASSERT_TRUE(becomes_stopped(job));
+  sh.pty().send("fg\n");
+  ASSERT_TRUE(sh.pty().wait_for(kStepOne));
+
+  const size_t before_stop = sh.mark();
+  kill(job, SIGSTOP);
+  ASSERT_TRUE(becomes_stopped(job));
+  ASSERT_TRUE(sh.pty().wait_for("Stopped", 10000, before_stop));
+  const size_t before_continue = sh.mark();
+  kill(job, SIGCONT);
+  EXPECT_TRUE(becomes_stopped(job)) << "continued in the background, it stops again";
+  sh.pty().read_for(300);
+  EXPECT_EQ(sh.since(before_continue).find("\x1b[2J"), std::string::npos)
+      << "nothing drawn over the shell";
+
+  const size_t before_fg = sh.mark();
+  sh.pty().send("fg\n");
+  ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg));
+  const size_t before_key = sh.mark();
+  sh.pty().send("x");
+  EXPECT_TRUE(sh.pty().wait_for(kStepTwo, 3000, before_key)) << "one key, one step";
+  EXPECT_EQ(sh.since(before_key).find('x'), std::string::npos) << "the key is not echoed";
+  sh.pty().send(std::string(33, 'n'));
+  ASSERT_TRUE(sh.job_ended());
+  EXPECT_EQ(sh.settings(), found);
+}
+
+}  // namespace
