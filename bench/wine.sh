@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmark of kartyas.exe under Wine: processor time during a 3-second key wait, and console
-# output calls per deal step. Needs tmux and wine64; run `make windows` first.
+# Benchmark of kartyas.exe under Wine: processor time during a 3-second key wait, console output
+# calls per deal step, and a storm of 10,000 key releases then one key: the time to drain it and
+# the console input calls per event. Needs tmux and wine64; run `make windows` first.
 # Usage: bench/wine.sh [path/to/kartyas.exe]
 set -euo pipefail
 EXE=$(realpath "${1:-build/windows/app/kartyas.exe}")
@@ -10,7 +11,7 @@ export WINEPREFIX=${WINEPREFIX:-$(dirname "$EXE")/../wineprefix}
 tmux_cleanup_extra() { "$(dirname "$WINE")/wineserver64" -k 2>/dev/null || true; }
 
 wait_for() {
-  for _ in $(seq 300); do eval "$1" && return 0; sleep 0.05; done
+  for _ in $(seq "${2:-300}"); do eval "$1" && return 0; sleep 0.05; done
   echo "timed out: $1" >&2
   return 1
 }
@@ -57,3 +58,24 @@ grep -a -E "^$thread:Call KERNEL32\.($calls|WaitForSingleObject)\(" "$WORK/relay
       }
       printf "   most calls in a step %d (target <= 3)\n", worst
     }'
+
+# ---- 3: a storm of console input ----------------------------------------------------------
+# console_storm.exe starts kartyas.exe in its console and writes the events while it waits; the
+# same again traced, for the console input calls of the program's thread (the one that places the
+# cursor) over the whole run.
+STORM=$(dirname "$EXE")/../bench/console_storm.exe
+storm_run() {  # TRACE
+  rm -f "$WORK/storm.txt"
+  start_command 80 25 bash -c "WINEDEBUG=$1 $(printf '%q %q %q' "$WINE" "$STORM" "$EXE") \
+    >$WORK/storm.txt 2>$WORK/storm-relay"
+  wait_for "grep -q drained '$WORK/storm.txt' 2>/dev/null" 2400 || cat "$WORK/storm.txt" >&2
+  end_server
+}
+storm_run -all
+echo "3. Storm: $(cat "$WORK/storm.txt") (target under 1000 ms)"
+storm_run +relay
+thread=$(grep -a 'Call KERNEL32.SetConsoleCursorPosition' "$WORK/storm-relay" | tail -n 1 | cut -d: -f1)
+input_calls=$(grep -a -c -E "^$thread:Call KERNEL32\.(ReadConsoleInput|PeekConsoleInput|GetNumberOfConsoleInputEvents)" \
+  "$WORK/storm-relay" || true)
+echo "   console input calls of the program over the run: $input_calls," \
+  "$(awk -v c="$input_calls" 'BEGIN { printf "%.4f", c / 10001 }') per event (target <= 0.05)"

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -284,6 +285,24 @@ TEST(ErrorStop, FaultHandledBySystemCodeIsNoFault) {
     EXPECT_EQ(r.exit_code, 0) << c.what;
     EXPECT_EQ(r.out, "bad\r\n") << c.what;
   }
+}
+
+// A return into a clobbered address, as a smashed stack leaves it: the jump goes to an address
+// in no module, with a stack pointer into garbage outside the thread's stack, where the search
+// through the frames finds nothing. The fault is still the program's, and ends through the error
+// stop.
+TEST(ErrorStop, FaultWithNoFrameToWalkEndsThroughTheErrorStop) {
+  const ChildResult r = run_child([] {
+    start();
+    static char garbage[256 * 1024];
+    std::memset(garbage, 0x41, sizeof garbage);
+    char* const sp = garbage + sizeof garbage / 2;
+    const uintptr_t nowhere = 0x10;
+    asm volatile("mov %0, %%rsp\n\tjmp *%1" : : "r"(sp), "r"(nowhere) : "memory");
+  });
+  EXPECT_EQ(r.exit_code, 216);
+  std::smatch m;
+  EXPECT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
 }
 
 // The walk after a fault reads only the thread's stack: a state whose stack pointer leads

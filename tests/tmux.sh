@@ -33,7 +33,8 @@ end_server() {
   pane=$(t display -p -t main '#{pane_pid}' 2>/dev/null) && STARTED+=("$pane")
   t kill-server >/dev/null 2>&1
   TMUX_CMD=()
-  [ -s "$WORK/pid" ] && kill -TERM "$(cat "$WORK/pid")" 2>/dev/null
+  # Under `set -e` too: the command may have ended already.
+  if [ -s "$WORK/pid" ]; then kill -TERM "$(cat "$WORK/pid")" 2>/dev/null || true; fi
   rm -f "$WORK/pid"
   return 0
 }

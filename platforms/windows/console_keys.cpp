@@ -57,24 +57,47 @@ Console::InputEvent ConsoleKeys::event_of(const INPUT_RECORD& r) {
   return e;
 }
 
+namespace {
+
+// An event after which the console may stop asking: one that can be a key (a press, the
+// release of Alt that ends an Alt+keypad number). Events the console always drops (releases,
+// mouse, focus) are removed with the next key, or a batch at a time.
+bool may_end_the_search(const INPUT_RECORD& r) {
+  if (r.EventType != KEY_EVENT) return false;
+  const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+  return k.bKeyDown != 0 || k.wVirtualKeyCode == VK_MENU;
+}
+
+}  // namespace
+
+bool ConsoleKeys::remove_taken() {
+  if (handed_ == removed_) return true;
+  // The events are the ones looked at: nothing else reads this console's input meanwhile.
+  DWORD got = 0;
+  const bool ok = ReadConsoleInputW(input_, batch_ + removed_, handed_ - removed_, &got) != 0;
+  removed_ = handed_;
+  return ok;
+}
+
 bool ConsoleKeys::read_event(Console::InputEvent& e) {
-  if (!ended_) {
-    DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) {
+  if (!ended_ && handed_ == batch_len_) {
+    DWORD got = 0;
+    if (!remove_taken() ||
+        !PeekConsoleInputW(input_, batch_, sizeof batch_ / sizeof batch_[0], &got)) {
       ended_ = true;
-    } else if (waiting == 0) {
-      return false;
     } else {
-      INPUT_RECORD r;
-      DWORD got = 0;
-      if (ReadConsoleInputW(input_, &r, 1, &got) && got == 1) {
-        e = event_of(r);
-        return true;
-      }
-      ended_ = true;
+      batch_len_ = got;
+      handed_ = removed_ = 0;
+      if (got == 0) return false;
     }
   }
-  e = KeyInput::end_of_input_key();
+  if (ended_) {
+    e = KeyInput::end_of_input_key();
+    return true;
+  }
+  const INPUT_RECORD& r = batch_[handed_++];
+  e = event_of(r);
+  if (may_end_the_search(r) && !remove_taken()) ended_ = true;
   return true;
 }
 

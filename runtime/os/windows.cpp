@@ -44,10 +44,15 @@ uint8_t g_lookahead = 0;
 bool g_stdin_ended = false;
 
 // A console screen buffer takes text, also through a handle without read access, on which
-// GetConsoleMode fails; the null device and console input buffers do not.
+// GetConsoleMode fails; the null device and console input buffers do not. Only a handle whose
+// buffer cannot be read is probed with a write: even an empty write scrolls the console's window
+// to the cursor, and the window the user left is the program's text window.
 bool takes_console_text(HANDLE h) {
+  if (GetFileType(h) != FILE_TYPE_CHAR) return false;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(h, &info)) return true;
   DWORD written = 0;
-  return GetFileType(h) == FILE_TYPE_CHAR && WriteConsoleW(h, L"", 0, &written, nullptr) != 0;
+  return WriteConsoleW(h, L"", 0, &written, nullptr) != 0;
 }
 
 // UTF-8 to the console as characters, in pieces that end on a whole character.
@@ -205,7 +210,7 @@ using Runtime::kStackOverflow;
 
 FaultHandler g_handler = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previous = nullptr;
-PVOID g_stack_overflow = nullptr;
+PVOID g_first_sight = nullptr;
 bool g_installed = false;
 bool g_in_fault = false;
 CONTEXT g_fault_context;  // where the fault happened, for the back-trace
@@ -259,13 +264,27 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS* info) {
   report_fault(info, code);
 }
 
-// A stack overflow is taken at once, before any search: what is left of the stack is too little
-// for the search through every frame and the filter at its end.
-LONG CALLBACK on_stack_overflow(EXCEPTION_POINTERS* info) {
-  if (info->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW || g_in_fault) {
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
-  report_fault(info, kStackOverflow);
+// A fault at an address in the program's own code, or in no module at all (a return into a
+// clobbered address), is nobody else's to handle.
+bool in_program_or_nowhere(const void* address) {
+  HMODULE module = nullptr;
+  const DWORD flags =
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  if (!GetModuleHandleExW(flags, static_cast<LPCWSTR>(address), &module)) return true;
+  return module == GetModuleHandleW(nullptr);
+}
+
+// Taken at once, before any search through the frames: a stack overflow, for which what is left
+// of the stack is too little for the search and the filter at its end; and a fault of the
+// program's own, which the search may never bring to the filter, when a smashed stack leaves no
+// frame to walk. Faults inside system code are left to its own handlers, and then the filter.
+LONG CALLBACK on_first_sight(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+  if (g_in_fault) return EXCEPTION_CONTINUE_SEARCH;
+  if (record.ExceptionCode == EXCEPTION_STACK_OVERFLOW) report_fault(info, kStackOverflow);
+  const uint16_t code = fault_code(record.ExceptionCode);
+  if (code != 0 && in_program_or_nowhere(record.ExceptionAddress)) report_fault(info, code);
+  return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
@@ -277,15 +296,15 @@ void install_fault_handler(FaultHandler handler) {
   SetThreadStackGuarantee(&guarantee);
   if (g_installed) return;
   g_previous = SetUnhandledExceptionFilter(on_unhandled);
-  g_stack_overflow = AddVectoredExceptionHandler(1, on_stack_overflow);
+  g_first_sight = AddVectoredExceptionHandler(1, on_first_sight);
   g_installed = true;
 }
 
 void remove_fault_handler() {
   if (!g_installed) return;
   SetUnhandledExceptionFilter(g_previous);
-  if (g_stack_overflow != nullptr) RemoveVectoredExceptionHandler(g_stack_overflow);
-  g_stack_overflow = nullptr;
+  if (g_first_sight != nullptr) RemoveVectoredExceptionHandler(g_first_sight);
+  g_first_sight = nullptr;
   g_installed = false;
 }
 

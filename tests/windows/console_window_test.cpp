@@ -14,6 +14,7 @@
 #include "console.h"
 #include "console_keys.h"
 #include "memscreen.h"
+#include "os.h"
 
 namespace {
 
@@ -189,6 +190,75 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   EXPECT_EQ(cells(out, left, bottom, width), std::wstring(width, L' '));
   Console::CLRSCR();
   Console::DELAY(0);
+}
+
+// The console's events are taken only as the program asks for keys: after a storm of releases,
+// the press that ends a wait is taken and what follows it stays in the console, for the next
+// wait or for the shell.
+TEST_F(WinConsole, AStormOfEventsThenAKeyLeavesTheRestInTheConsole) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  std::vector<INPUT_RECORD> records(10000, key(false, 'A', 30, L'a'));
+  records.push_back(mouse());
+  records.push_back(key(true, 'Z', 44, L'z'));
+  records.push_back(key(false, 'Z', 44, L'z'));
+  records.push_back(key(true, 'Q', 16, L'q'));
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputW(in, records.data(), static_cast<DWORD>(records.size()), &written));
+  ASSERT_EQ(written, records.size());
+  Platforms::ConsoleKeys keys(in);
+  Platforms::ConsoleWindow window(out, info, keys);
+  Console::start(window);
+  DWORD waiting = 0;
+  EXPECT_EQ(Console::READKEY(), 'z');
+  GetNumberOfConsoleInputEvents(in, &waiting);
+  EXPECT_EQ(waiting, 2u) << "the release of z and the press of q stay";
+  EXPECT_EQ(Console::READKEY(), 'q');
+  GetNumberOfConsoleInputEvents(in, &waiting);
+  EXPECT_EQ(waiting, 0u);
+}
+
+// Start-up takes the console's window where the user left it: scrolled up and sideways in a
+// buffer larger than the window, with the cursor below it. Nothing at start-up moves it.
+TEST_F(WinConsole, StartUpLeavesTheWindowWhereTheUserPutIt) {
+  CONSOLE_SCREEN_BUFFER_INFO shown{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &shown));
+  const SHORT width = static_cast<SHORT>(shown.srWindow.Right - shown.srWindow.Left + 1);
+  const SHORT height = static_cast<SHORT>(shown.srWindow.Bottom - shown.srWindow.Top + 1);
+  const HANDLE buffer =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  ASSERT_NE(buffer, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetConsoleScreenBufferSize(buffer, COORD{200, 400}));
+  ASSERT_TRUE(SetConsoleActiveScreenBuffer(buffer));
+  for (int i = 0; i < 300; ++i) {
+    const std::wstring line = L"line " + std::to_wstring(i) + L"\n";
+    DWORD done = 0;
+    WriteConsoleW(buffer, line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
+  }
+  const SMALL_RECT left_by_the_user{50, 100, static_cast<SHORT>(50 + width - 1),
+                                    static_cast<SHORT>(100 + height - 1)};
+  ASSERT_TRUE(SetConsoleWindowInfo(buffer, TRUE, &left_by_the_user));
+
+  const HANDLE std_out = GetStdHandle(STD_OUTPUT_HANDLE), std_err = GetStdHandle(STD_ERROR_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, buffer);
+  SetStdHandle(STD_ERROR_HANDLE, buffer);
+  Os::prepare_std_handles();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(buffer, &info);
+  Platforms::ConsoleKeys keys(in);
+  Platforms::ConsoleWindow window(buffer, info, keys);
+  Console::start(window);
+  SetStdHandle(STD_OUTPUT_HANDLE, std_out);
+  SetStdHandle(STD_ERROR_HANDLE, std_err);
+  Os::prepare_std_handles();
+  SetConsoleActiveScreenBuffer(out);
+  CloseHandle(buffer);
+
+  EXPECT_EQ(info.srWindow.Left, left_by_the_user.Left);
+  EXPECT_EQ(info.srWindow.Top, left_by_the_user.Top);
+  EXPECT_EQ(Console::WINDMINX, 51u) << "the text window is the window the user left";
+  EXPECT_EQ(Console::WINDMINY, 101u);
 }
 
 // An input handle that cannot be waited on or read has ended: every wait gets the end-of-input
