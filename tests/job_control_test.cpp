@@ -47,6 +47,7 @@ class ShellSession {
   }
 
   ProgramOnPty& pty() { return shell_; }
+  pid_t job() const { return job_; }
   size_t mark() const { return shell_.output().size(); }
   std::string since(size_t mark) const { return shell_.output().substr(mark); }
 
@@ -95,17 +96,20 @@ class ShellSession {
   pid_t job_ = -1;
 };
 
-// `kartyas &` stops at its first change of the terminal's settings; after `fg` the change is
-// made: keys are read one by one, without echo, and the settings are as found at the end.
-TEST(JobControl, StartedInTheBackgroundThenBroughtToTheForeground) {
-  ShellSession sh;
-  const std::string found = sh.settings();
-  ASSERT_FALSE(found.empty());
+// `kartyas &`: the job stops at its first change of the terminal's settings, and `fg` brings it
+// to the first key wait.
+void start_in_background_then_fg(ShellSession& sh) {
   const pid_t job = sh.start_in_background();
   ASSERT_GT(job, 0);
   ASSERT_TRUE(becomes_stopped(job)) << "a background job that changes the settings stops";
+  const size_t before_fg = sh.mark();
   sh.pty().send("fg\n");
-  ASSERT_TRUE(sh.pty().wait_for(kStepOne));
+  ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg));
+}
+
+// In the foreground: one key is one step, not echoed; the rest of the run ends it, and the
+// settings are as found.
+void one_key_one_step_then_the_end(ShellSession& sh, const std::string& found) {
   const size_t before_key = sh.mark();
   sh.pty().send("x");
   EXPECT_TRUE(sh.pty().wait_for(kStepTwo, 3000, before_key)) << "one key, one step";
@@ -115,16 +119,22 @@ TEST(JobControl, StartedInTheBackgroundThenBroughtToTheForeground) {
   EXPECT_EQ(sh.settings(), found);
 }
 
+// After `fg` the settings' change is made: keys are read one by one, without echo.
+TEST(JobControl, StartedInTheBackgroundThenBroughtToTheForeground) {
+  ShellSession sh;
+  const std::string found = sh.settings();
+  ASSERT_FALSE(found.empty());
+  ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh));
+  one_key_one_step_then_the_end(sh, found);
+}
+
 // Stopped by SIGSTOP and continued by SIGCONT from elsewhere, the program stays in the
 // background: it draws nothing and stops again until `fg`, which draws its window again.
 TEST(JobControl, ContinuedInTheBackgroundStopsUntilTheForeground) {
   ShellSession sh;
   const std::string found = sh.settings();
-  const pid_t job = sh.start_in_background();
-  ASSERT_GT(job, 0);
-  ASSERT_TRUE(becomes_stopped(job));
-  sh.pty().send("fg\n");
-  ASSERT_TRUE(sh.pty().wait_for(kStepOne));
+  ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh));
+  const pid_t job = sh.job();
 
   const size_t before_stop = sh.mark();
   kill(job, SIGSTOP);
@@ -139,14 +149,8 @@ TEST(JobControl, ContinuedInTheBackgroundStopsUntilTheForeground) {
 
   const size_t before_fg = sh.mark();
   sh.pty().send("fg\n");
-  ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg));
-  const size_t before_key = sh.mark();
-  sh.pty().send("x");
-  EXPECT_TRUE(sh.pty().wait_for(kStepTwo, 3000, before_key)) << "one key, one step";
-  EXPECT_EQ(sh.since(before_key).find('x'), std::string::npos) << "the key is not echoed";
-  sh.pty().send(std::string(33, 'n'));
-  ASSERT_TRUE(sh.job_ended());
-  EXPECT_EQ(sh.settings(), found);
+  ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg)) << "the window drawn again";
+  one_key_one_step_then_the_end(sh, found);
 }
 
 }  // namespace
