@@ -11,12 +11,12 @@ MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
 # The Windows tests need mingw-w64 and Wine; KARTYAS_REQUIRE_WINDOWS=1 (CI) makes their absence
 # an error instead of a note.
 HAVE_WINDOWS_TOOLS := $(if $(and $(MINGW),$(wildcard $(WINE))),yes)
-# The web page needs emscripten (em++) and Node with npm; its test, Chromium.
-# KARTYAS_REQUIRE_WEB=1 (CI) makes their absence an error instead of a note.
-CHROMIUM ?= /usr/bin/chromium
+# The web page needs emscripten (em++) and Node with npm; its test runs in each browser engine
+# that is installed (Chromium, Firefox ESR, WebKit's WebKitWebDriver with Xvfb) and says which it
+# left out. KARTYAS_REQUIRE_WEB=1 (CI) makes a missing tool or engine an error instead of a note.
 EMXX := $(shell command -v em++)
 NPM := $(shell command -v npm)
-HAVE_WEB_TOOLS := $(if $(and $(EMXX),$(NPM),$(wildcard $(CHROMIUM))),yes)
+HAVE_WEB_TOOLS := $(if $(and $(EMXX),$(NPM)),yes)
 VERSION := $(shell awk '/^project/ { print $$3 }' CMakeLists.txt)
 
 build:
@@ -38,10 +38,10 @@ endif
 ifeq ($(HAVE_WEB_TOOLS),yes)
 	@$(MAKE) --no-print-directory test-web
 else ifeq ($(KARTYAS_REQUIRE_WEB),1)
-	@echo "the web page's test cannot run: emscripten (em++), npm or $(CHROMIUM) is missing"
+	@echo "the web page's test cannot run: emscripten (em++) or npm is missing"
 	@exit 1
 else
-	@echo "== Web page test left out: emscripten (em++), npm or $(CHROMIUM) is not installed"
+	@echo "== Web page test left out: emscripten (em++) or npm is not installed"
 endif
 
 test-linux: build
@@ -70,11 +70,11 @@ web: node_modules/.package-lock.json
 	@test -f build/web/build.ninja || cmake --preset web >/dev/null
 	@cmake --build --preset web
 
-# The page in headless Chromium, from disk and from a local server; its screenshot after step 1.
+# The page in each installed browser engine, from disk and from a local server; its screenshot
+# after step 1 (Chromium).
 test-web: web build
-	@echo "== Web: the page in headless Chromium"
-	@CHROMIUM=$(CHROMIUM) node tests/web/page_test.mjs build/web $(BUILD)/tests/cp852_dump \
-		build/web/kartyas-step1.png
+	@echo "== Web: the page in Chromium, Firefox and WebKit"
+	@node tests/web/page_test.mjs build/web $(BUILD)/tests/cp852_dump build/web/kartyas-step1.png
 
 # Installs the program, its manual page and its license terms under PREFIX (DESTDIR works too).
 PREFIX ?= /usr/local

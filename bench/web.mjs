@@ -1,6 +1,6 @@
 // Benchmark of the web page in headless Chromium: its size (the program's share and xterm.js's),
-// the time from navigation start to the title's text in the terminal against a page that holds
-// only the same xterm.js writing one line, the renderer's script time during a key wait, and the
+// the time from navigation start to the first step's last line on the screen against a page that
+// holds only the same xterm.js writing that line, the renderer's script time during a key wait, and the
 // time from a key press to the next step's text on the screen.
 // Needs Chromium and `make web`. Usage: node bench/web.mjs [build/web]
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -29,41 +29,19 @@ console.log('   the program (script and WebAssembly): %s, gzip about %s',
   kib(page.length - shell.length), kib(gz(page) - gz(shell)));
 
 // ---- The browser, with a probe in every page ----------------------------------------------------
-// Before any script of the page runs, the probe wraps xterm.js's Terminal as the page defines it:
-// it notes when a written text is first parsed and when the screen shows a text.
+// Before any script of the page runs, the probe watches the document as a visitor sees it: when
+// the terminal's rows first show a text (step 1's last line, a step's first line).
 
 const probe = () => {
-  window.kartyasBench = { parsed: {}, shown: {}, watch: [] };
-  let Wrapped;
-  Object.defineProperty(window, 'Terminal', {
-    configurable: true,
-    get() { return Wrapped; },
-    set(Original) {
-      Wrapped = class extends Original {
-        constructor(...args) {
-          super(...args);
-          const bench = window.kartyasBench;
-          const rowsText = () => {
-            const b = this.buffer.active;
-            let text = '';
-            for (let y = 0; y < this.rows; y++) text += b.getLine(b.viewportY + y).translateToString(true) + '\n';
-            return text;
-          };
-          this.onWriteParsed(() => {
-            const b = this.buffer.active;
-            for (let y = 0; y < b.length; y++) {
-              const line = b.getLine(y).translateToString(true);
-              for (const t of ['Kártyás program']) if (!bench.parsed[t] && line.includes(t)) bench.parsed[t] = performance.now();
-            }
-          });
-          this.onRender(() => {
-            const text = rowsText();
-            for (const t of bench.watch) if (!bench.shown[t] && text.includes(t)) bench.shown[t] = performance.now();
-          });
-        }
-      };
-    },
-  });
+  window.kartyasBench = { shown: {}, watch: ['Legrosszabb lapom:Tok Also'] };
+  const look = () => {
+    const rows = document.querySelector('.xterm-rows');
+    if (rows === null) return;
+    const text = rows.textContent.replace(/\u00a0/g, ' ');
+    const bench = window.kartyasBench;
+    for (const t of bench.watch) if (!bench.shown[t] && text.includes(t)) bench.shown[t] = performance.now();
+  };
+  new MutationObserver(look).observe(document, { subtree: true, childList: true, characterData: true });
 };
 
 const browser = await chromium.launch({
@@ -87,19 +65,19 @@ writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace' });
   term.open(document.getElementById('terminal'));
   term.focus();
-  term.write(' '.repeat(32) + 'Kártyás program\\r\\n');
+  term.write('Legrosszabb lapom:Tok Also\\r\\n');
 </script></body></html>`);
 
 async function titleTime(file) {
   const p = await context.newPage();
   await p.goto(pathToFileURL(file).href);
-  await p.waitForFunction(() => window.kartyasBench.parsed['Kártyás program'] !== undefined);
-  const t = await p.evaluate(() => window.kartyasBench.parsed['Kártyás program']);
+  await p.waitForFunction(() => window.kartyasBench.shown['Legrosszabb lapom:Tok Also'] !== undefined);
+  const t = await p.evaluate(() => window.kartyasBench.shown['Legrosszabb lapom:Tok Also']);
   await p.close();
   return t;
 }
 
-// ---- 2: navigation start to the title's text -------------------------------------------------
+// ---- 2: navigation start to step 1's last line on the screen -------------------------------------------------
 
 const pageTimes = [];
 const baseTimes = [];
@@ -109,30 +87,36 @@ for (let i = 0; i < 10; i++) {  // alternating, so that both meet the same load 
 }
 const mp = median(pageTimes);
 const mb = median(baseTimes);
-console.log('2. Navigation start to the title\'s text, median of 10 loads: kartyas.html %s ms,' +
+console.log('2. Navigation start to step 1\'s last line on the screen, median of 10 loads: kartyas.html %s ms,' +
   ' xterm.js alone %s ms, ratio %s (target <= 1.5)', mp.toFixed(1), mb.toFixed(1), (mp / mb).toFixed(2));
 
 // ---- 3: script time during a key wait -----------------------------------------------------------
 
 const p = await context.newPage();
 await p.goto(pathToFileURL(pageFile).href);
-await p.waitForFunction(() => document.body.innerText.includes('Legrosszabb lapom:Tok Also'));
-await p.waitForTimeout(500);
+await p.waitForFunction(() => window.kartyasBench.shown['Legrosszabb lapom:Tok Also'] !== undefined);
 const cdp = await context.newCDPSession(p);
 await cdp.send('Performance.enable');
-const scriptTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+const scriptMs = async () => 1000 * (await cdp.send('Performance.getMetrics')).metrics
   .find((m) => m.name === 'ScriptDuration').value;
-const before = await scriptTime();
+// The screen reader's tree settles within a second of a step; the wait after that is idle.
+await p.waitForTimeout(2000);
+const before = await scriptMs();
 await p.waitForTimeout(5000);
-const after = await scriptTime();
-console.log('3. Renderer script time during a 5 s key wait: %s ms (target 0)',
-  ((after - before) * 1000).toFixed(1));
+const after = await scriptMs();
+console.log('3. Renderer script time during a 5 s key wait, from 2 s after a step: %s ms (target 0)',
+  (after - before).toFixed(1));
+const keyStart = await scriptMs();
+await p.keyboard.press('x');
+await p.waitForTimeout(2000);
+console.log('   and in the 2 s from a key press: %s ms (the step, and the screen reader\'s tree)',
+  (await scriptMs() - keyStart).toFixed(1));
 
 // ---- 4: a key press to the next step's text on the screen --------------------------------------
 
-const deal = ['Tok Kiraly', 'Piros Also', 'Tok X', 'Piros IX', 'Zold VII', 'Zold IX', 'Piros X',
+const deal = ['Piros Also', 'Tok X', 'Piros IX', 'Zold VII', 'Zold IX', 'Piros X',
   'Zold Kiraly', 'Makk IX', 'Makk Felso', 'Zold Asz', 'Zold VIII', 'Zold X', 'Zold Felso',
-  'Makk Also', 'Tok VII', 'Piros VIII', 'Tok VIII', 'Piros Asz', 'Makk Asz'];
+  'Makk Also', 'Tok VII', 'Piros VIII', 'Tok VIII', 'Piros Asz', 'Makk Asz', 'Tok Felso'];
 const latencies = [];
 const frames = [];
 for (const card of deal) {

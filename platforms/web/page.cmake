@@ -40,8 +40,8 @@ function(kartyas_web_page target)
     "-sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=0,--flexible-inline-max-function-size=0,--one-caller-inline-max-function-size=0"
     -sSTACK_OVERFLOW_CHECK=2
     --js-library ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js
-    "-sEXPORTED_FUNCTIONS=[_main,_kartyas_fault,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
-    "-sEXPORTED_RUNTIME_METHODS=[stackRestore,HEAPU8]")
+    "-sEXPORTED_FUNCTIONS=[_main,_kartyas_trap,_kartyas_trap_message,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
+    "-sEXPORTED_RUNTIME_METHODS=[stackRestore,stringToUTF8,HEAPU8]")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL}
                                                            ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js)
 endfunction()

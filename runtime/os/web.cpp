@@ -4,7 +4,9 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string_view>
 
+#include "codeloc.h"
 #include "errors.h"
 #include "os.h"
 
@@ -123,12 +125,43 @@ size_t encode_cp852(uint8_t c, const char*, char* out, size_t room) {
 }
 
 // ==== Processor faults and the end ==============================================================
-// A trap in WebAssembly ends the program's call as a JavaScript error; the page maps it to its
-// run-time error number and calls kartyas_fault, which stops through the same error stop.
+// A trap in WebAssembly ends the program's call as a JavaScript error; the page hands its message
+// to kartyas_trap, which names its run-time error and stops through the same error stop.
 
 namespace {
 
 FaultHandler g_handler = nullptr;
+
+bool mentions(std::string_view message, std::string_view what) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  if (what.size() > message.size()) return false;
+  for (size_t i = 0; i + what.size() <= message.size(); ++i) {
+    size_t k = 0;
+    while (k < what.size() && lower(message[i + k]) == what[k]) ++k;
+    if (k == what.size()) return true;
+  }
+  return false;
+}
+
+// A trap as the browsers word it: a stack overflow is the engine's RangeError ("Maximum call
+// stack size exceeded"), "too much recursion", or the run-time's own stack check; division by zero
+// is "divide by zero" or "division by zero"; a float that does not fit an integer, "float
+// unrepresentable" or "out of bounds trunc"; anything else (unreachable, a memory access out of
+// bounds) a bad access.
+uint16_t trap_code(std::string_view message, bool range_error) {
+  if (range_error || mentions(message, "stack overflow") ||
+      mentions(message, "too much recursion")) {
+    return Runtime::kStackOverflow;
+  }
+  if (mentions(message, "divide by zero") || mentions(message, "division by zero")) {
+    return Runtime::kDivisionByZero;
+  }
+  if (mentions(message, "integer overflow") || mentions(message, "float unrepresentable") ||
+      mentions(message, "out of bounds trunc")) {
+    return Runtime::kFloatingPointError;
+  }
+  return Runtime::kAccessViolation;
+}
 
 }  // namespace
 
@@ -142,20 +175,46 @@ void remove_fault_handler() {
 
 void reset_floating_point() {}
 
+namespace {
+
+// The end of the program in a page: the page is told the status, and the program waits for
+// ever on a promise that nothing resolves. Nothing is thrown: an exit thrown through the page's
+// promises reaches the console as an uncaught exception in some engines.
+EM_ASYNC_JS(void, js_end, (int status), {
+  Module.kartyas.end(status);
+  await new Promise(function(){});
+});
+
+}  // namespace
+
 void exit_process(uint8_t status) {
-  std::exit(status);
+  js_end(status);
+  std::_Exit(status);
 }
 
 void exit_now(uint8_t status) {
-  emscripten_force_exit(status);
+  js_end(status);
   std::_Exit(status);
 }
 
 }  // namespace Os
 
-// The page's report of a trap: its run-time error number and where it happened (a code offset
-// in the module). The frames around it come first, through kartyas_fault_frame.
-extern "C" EMSCRIPTEN_KEEPALIVE void kartyas_fault(int code, uintptr_t offset) {
+// Where the page puts a trap's message, as UTF-8 (cut to the buffer).
+namespace {
+char g_trap_message[256];
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* kartyas_trap_message() {
+  return g_trap_message;
+}
+
+// The page's report of a trap, after its message: whether it came as a RangeError. Its frames
+// came first, through kartyas_fault_frame; the first is where it happened.
+extern "C" EMSCRIPTEN_KEEPALIVE void kartyas_trap(int range_error) {
+  g_trap_message[sizeof g_trap_message - 1] = '\0';
+  const uint16_t code = Os::trap_code(g_trap_message, range_error != 0);
   if (Os::g_handler == nullptr) Os::exit_now(static_cast<uint8_t>(code));
-  Os::g_handler(static_cast<uint16_t>(code), reinterpret_cast<const void*>(offset));
+  void* where[1] = {nullptr};
+  Runtime::CodeLoc::walk_stack(where, 1);
+  Os::g_handler(code, where[0]);
 }

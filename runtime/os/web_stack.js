@@ -2,11 +2,14 @@
 // browser's own stack trace ("wasm-function[7]:0x1a2b"), innermost first. Frames of the page's
 // script (the wrappers around each call out of the program) are skipped, so level 0 is always
 // the program's function.
+// The one reader of these frames: the page hands a trap's stack trace to it too
+// (Module.kartyasWasmFrames). An engine whose traces give no offsets gives no frames.
 mergeInto(LibraryManager.library, {
-  $kartyasWasmFrames: function () {
+  $kartyasWasmFrames__postset: 'Module["kartyasWasmFrames"] = kartyasWasmFrames;',
+  $kartyasWasmFrames: function (stack) {
     var frames = [];
     var re = /\bwasm-function\[\d+\]:0x([0-9a-f]+)/;
-    new Error().stack.split('\n').forEach(function (line) {
+    String(stack === undefined ? new Error().stack : stack).split('\n').forEach(function (line) {
       var m = re.exec(line);
       if (m) frames.push(parseInt(m[1], 16));
     });

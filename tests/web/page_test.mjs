@@ -1,15 +1,21 @@
-// The web page in a real headless Chromium, opened from disk and from a local web server: the
-// screens of the deal as the POSIX end-to-end tests expect them at 80x25 (built from the deal's
-// tables in tests/e2e/deal.sh), the key families, the end and its status line, each error
-// report of the probe page, and the page's code page table against the POSIX build's.
+// The web page in each browser engine a visitor may come with (tests/web/engines.mjs), opened
+// from disk and from a local web server: the screens of the deal as the POSIX end-to-end tests
+// expect them at 80x25 (built from the deal's tables in tests/e2e/deal.sh), the key families,
+// keys after a click anywhere, the end and its status line, no error or warning in the console,
+// the terminal fitted to any window, what a screen reader gets, a host whose policy refuses the
+// page, each error report of the probe page, and the page's code page table against the POSIX
+// build's. The checks are written once; each engine runs them all, except where it lacks the
+// means (touch, stack offsets).
 // Usage: node page_test.mjs BUILD_WEB_DIR PATH/TO/cp852_dump [SCREENSHOT.png]
+// KARTYAS_WEB_ENGINES=chromium,firefox,webkit chooses engines (default: those installed);
+// KARTYAS_REQUIRE_WEB=1 makes a missing one a failure.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { chromium } from 'playwright-core';
+import { ENGINES, installed } from './engines.mjs';
 
 const [buildDir, cp852Dump, screenshot] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,20 +28,29 @@ function fromDealTables(command) {
 }
 const DEAL = fromDealTables('printf "%s\\n" "${DEAL[@]}"');
 const windowAfter = (step) => fromDealTables(`window_after ${step} 25`);
+const stepLines = (step) => fromDealTables(`step_lines ${step}`).filter((l) => l !== '');
 const drawnLine = (step) => 'Kihúzott kártya:' + DEAL[step - 1];
 const closingPage = [' '.repeat(33) + 'Kártyakeverés', ...Array(24).fill('')];
 const endLine = (status) => `A program véget ért, kilépési kód: ${status}.`;
+const stepOne = 'Legrosszabb lapom:Tok Also';
 
 // ---- Assertions, as tests/check.sh counts them ----------------------------------------------
 
 let passed = 0;
 let failed = 0;
+let prefix = '';
+const table = {};  // engine -> group -> [passed, failed]
+let group = '';
 function check(name, ok, detail = '') {
+  const row = (table[prefix] ||= {});
+  const cell = (row[group] ||= [0, 0]);
   if (ok) {
     passed++;
+    cell[0]++;
   } else {
     failed++;
-    console.log(`FAIL: ${name}${detail ? '\n' + detail : ''}`);
+    cell[1]++;
+    console.log(`FAIL: ${prefix}: ${name}${detail ? '\n' + detail : ''}`);
   }
 }
 function equals(name, got, want) {
@@ -43,20 +58,27 @@ function equals(name, got, want) {
   check(name, same, same ? '' : `  expected: ${JSON.stringify(want)}\n  got:      ${JSON.stringify(got)}`);
 }
 
-// ---- The browser and the page -----------------------------------------------------------------
+// ---- A web server of the build folder, as any host would serve the page ---------------------
+// /NAME serves the file; /POLICY/NAME serves it under a Content-Security-Policy.
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
-
-// A static server of the build folder, as any web host would serve the page.
+const POLICIES = {
+  // What the page needs, as the README gives it.
+  needed: "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+    "style-src 'unsafe-inline'; img-src data:; connect-src data:",
+  // Scripts, but no WebAssembly.
+  nowasm: "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'",
+  // Nothing inline at all.
+  self: "default-src 'self'",
+};
+const requests = [];
 const server = createServer((req, res) => {
-  const file = path.join(buildDir, path.basename(new URL(req.url, 'http://host').pathname));
+  const parts = new URL(req.url, 'http://host').pathname.split('/').filter((p) => p !== '');
+  requests.push(req.url);
+  const headers = { 'Content-Type': 'text/html; charset=utf-8' };
+  if (parts.length === 2 && POLICIES[parts[0]]) headers['Content-Security-Policy'] = POLICIES[parts[0]];
   try {
-    const body = readFileSync(file);
-    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    const body = readFileSync(path.join(buildDir, path.basename(parts[parts.length - 1] || '')));
+    res.writeHead(200, headers);
     res.end(body);
   } catch {
     res.writeHead(404);
@@ -67,132 +89,236 @@ await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const fromServer = (name) => `http://127.0.0.1:${server.address().port}/${name}`;
 const fromDisk = (name) => pathToFileURL(path.join(buildDir, name)).href;
 
-async function open(url) {
-  const page = await browser.newPage();
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.goto(url);
-  return page;
-}
+// ---- Reading the page ---------------------------------------------------------------------------
 
-// The terminal's visible rows, trailing blanks removed as the POSIX tests compare them;
-// `scrollback` counts from the top of the terminal's history.
-const rows = (page) => page.evaluate(() => {
-  const b = Module.kartyas.terminal.buffer.active;
-  const out = [];
-  for (let y = 0; y < 25; y++) out.push(b.getLine(b.viewportY + y).translateToString(true).trimEnd());
-  return out;
-});
-const scrollback = (page, y) => page.evaluate(
-  (y) => Module.kartyas.terminal.buffer.active.getLine(y).translateToString(true).trimEnd(), y);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const rows = (page) => page.evaluate(() => window.kartyasPage.screen());
+const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
 
-async function waitForRow(page, y, text) {
-  try {
-    await page.waitForFunction(([y, text]) => {
-      const b = Module.kartyas.terminal.buffer.active;
-      const line = b.getLine(b.viewportY + y - 1);
-      return line !== undefined && line.translateToString(true).trimEnd() === text;
-    }, [y, text], { timeout: 10000 });
-    return true;
-  } catch {
-    return false;
+async function until(page, fn, arg, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    try {
+      if (await page.evaluate(fn, arg)) return true;
+    } catch {
+      // the page is still loading
+    }
+    await sleep(25);
   }
+  return false;
 }
+const waitForRow = (page, y, text) => until(page, ([y, text]) =>
+  window.kartyasPage !== undefined && window.kartyasPage.screen()[y - 1] === text, [y, text]);
 async function waitForStatus(page) {
-  try {
-    await page.waitForFunction(() => document.body.hasAttribute('data-status'), null,
-      { timeout: 10000 });
-  } catch {
-    return 'none';
-  }
-  return page.textContent('#status');
+  if (!await until(page, () => document.body.hasAttribute('data-status'))) return 'none';
+  return statusText(page);
 }
 // A key, then the step it leads to, and no further one a moment later.
 async function pressAndSee(page, what, press, step) {
   await press();
-  const shown = await waitForRow(page, 11, drawnLine(step));
-  await page.waitForTimeout(150);
+  await waitForRow(page, 11, drawnLine(step));
+  await sleep(150);
   equals(`${what}: step ${step}`, (await rows(page))[10], drawnLine(step));
-  return shown;
+}
+async function noMessages(page, what) {
+  equals(`${what}: no error or warning in the console`, await page.messages(), []);
 }
 
-// ---- The deal from disk, with every key family --------------------------------------------------
+// ---- The checks, for one engine -------------------------------------------------------------------
 
-{
-  const page = await open(fromDisk('kartyas.html'));
-  check('from disk: step 1 shown', await waitForRow(page, 23, 'Legrosszabb lapom:Tok Also'));
+async function theDealFromDisk(engine) {
+  group = 'deal, keys, end';
+  const page = await engine.open(fromDisk('kartyas.html'));
+  check('from disk: step 1 shown', await waitForRow(page, 23, stepOne));
   equals('from disk: the screen after step 1, as on a POSIX terminal', await rows(page), windowAfter(1));
-  equals('the title, now in the scrollback', await scrollback(page, 0), ' '.repeat(32) + 'Kártyás program');
-  equals('the empty second line', await scrollback(page, 1), '');
+  equals('the title, now in the history', await page.evaluate(() => window.kartyasPage.line(0)),
+    ' '.repeat(32) + 'Kártyás program');
   check('the terminal has the focus when the page opens',
     await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')));
-  if (screenshot) await page.locator('#terminal').screenshot({ path: screenshot });
+  equals('the line under the terminal tells what to do', await statusText(page),
+    'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.');
+  if (screenshot && engine.name === 'chromium') await page.screenshot(screenshot);
 
-  const k = page.keyboard;
-  await pressAndSee(page, 'a letter counts one', () => k.press('a'), 2);
-  await pressAndSee(page, 'an accented letter counts one', () => k.type('é'), 3);
-  await pressAndSee(page, 'Enter counts one', () => k.press('Enter'), 4);
-  await pressAndSee(page, 'Esc alone counts one', () => k.press('Escape'), 5);
-  await pressAndSee(page, 'F1 counts two', () => k.press('F1'), 7);
-  await pressAndSee(page, 'an arrow counts two', () => k.press('ArrowUp'), 9);
-  await pressAndSee(page, 'Home counts two', () => k.press('Home'), 11);
-  await pressAndSee(page, 'Alt+a counts two', () => k.press('Alt+a'), 13);
-  for (let i = 0; i < 19; i++) await k.press('k');  // typed ahead: steps 14 to 32
+  await pressAndSee(page, 'a letter counts one', () => page.press('a'), 2);
+  await pressAndSee(page, 'an accented letter counts one', () => page.type('é'), 3);
+  await pressAndSee(page, 'Enter counts one', () => page.press('Enter'), 4);
+  await pressAndSee(page, 'Esc alone counts one', () => page.press('Escape'), 5);
+  await pressAndSee(page, 'F1 counts two', () => page.press('F1'), 7);
+  await pressAndSee(page, 'an arrow counts two', () => page.press('ArrowUp'), 9);
+  await pressAndSee(page, 'Home counts two', () => page.press('Home'), 11);
+  await pressAndSee(page, 'Alt+a counts two', () => page.press('Alt+a'), 13);
+  await page.type('k'.repeat(19));  // typed ahead: steps 14 to 32
   check('keys typed ahead all count: step 32', await waitForRow(page, 11, drawnLine(32)));
   equals('the screen after step 32', await rows(page), windowAfter(32));
-  await k.press('k');
-  await page.waitForTimeout(150);
+  await page.press('k');
+  await sleep(150);
   equals('the key after step 32 does not show the closing page yet', (await rows(page))[10],
     drawnLine(32));
-  await k.press('k');
+  await page.press('k');
   check('the closing page after one more key', await waitForRow(page, 1, closingPage[0]));
   equals('the closing page', await rows(page), closingPage);
-  equals('no status while the last key is awaited', await page.textContent('#status'), '');
-  await k.press('k');
+  await page.press('k');
   equals('the last key ends it with status 0', await waitForStatus(page), endLine(0));
   equals('the closing page stays', await rows(page), closingPage);
-  equals('no script error', page.errors, []);
+  await sleep(200);
+  await noMessages(page, 'a whole run from disk');
   await page.close();
 }
 
-// ---- The same page from a web server: 34 keys at once --------------------------------------
-
-{
-  const page = await open(fromServer('kartyas.html'));
-  check('from a server: step 1 shown', await waitForRow(page, 23, 'Legrosszabb lapom:Tok Also'));
+async function theDealFromAServer(engine) {
+  group = 'deal, keys, end';
+  const before = requests.length;
+  const page = await engine.open(fromServer('kartyas.html'));
+  check('from a server: step 1 shown', await waitForRow(page, 23, stepOne));
   equals('from a server: the screen after step 1', await rows(page), windowAfter(1));
-  await page.keyboard.type('x'.repeat(34));
+  await page.type('x'.repeat(34));
   equals('from a server: 34 keys end it with status 0', await waitForStatus(page), endLine(0));
   equals('from a server: the closing page stays', await rows(page), closingPage);
-  equals('from a server: no script error', page.errors, []);
+  await sleep(200);
+  await noMessages(page, 'a whole run from a server');
+  equals('from a server: the page is the only request (the icon is inside it)',
+    requests.slice(before), ['/kartyas.html']);
   await page.close();
 }
 
-// ---- A phone: a touch screen with no keyboard, where a tap is one ordinary key ----------------
-
-{
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+// Keys reach the program after a click anywhere on the page, and while something else has the
+// focus.
+async function keysFromAnywhere(engine) {
+  group = 'keys from anywhere';
+  const page = await engine.open(fromDisk('kartyas.html'));
+  await waitForRow(page, 23, stepOne);
+  const margin = await page.evaluate(() => {
+    const r = document.getElementById('terminal').getBoundingClientRect();
+    return { x: Math.max(2, r.left / 2), y: r.bottom + 40 };
   });
-  const page = await context.newPage();
-  await page.goto(fromServer('kartyas.html'));
-  check('on a phone: step 1 shown', await waitForRow(page, 23, 'Legrosszabb lapom:Tok Also'));
-  check('on a phone: the 80 columns fit its width',
-    await page.evaluate(() =>
-      document.querySelector('#terminal').getBoundingClientRect().width <= screen.width));
+  await page.click(margin.x, margin.y);
+  await pressAndSee(page, 'a click on the margin, then a key', () => page.press('x'), 2);
+  const line = await page.evaluate(() => {
+    const r = document.getElementById('status').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  await page.click(line.x, line.y);
+  await pressAndSee(page, 'a click on the status line, then a key', () => page.press('x'), 3);
+  await page.evaluate(() => document.activeElement.blur());
+  await pressAndSee(page, 'with the focus gone, a letter', () => page.press('y'), 4);
+  await page.evaluate(() => document.activeElement.blur());
+  await pressAndSee(page, 'with the focus gone, F1 counts two', () => page.press('F1'), 6);
+  await noMessages(page, 'keys from anywhere');
+  await page.close();
+}
+
+// The terminal fits the window after every change: all 80 columns on the page (none past its
+// left edge, none out of reach), and the cursor's row in view without scrolling.
+async function anyWindow(engine) {
+  group = 'any window';
+  const layout = () => {
+    const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const doc = document.documentElement;
+    return {
+      left: r.left + window.scrollX,
+      right: r.right + window.scrollX,
+      reach: Math.max(doc.scrollWidth, window.innerWidth),
+      bottom: r.bottom,
+      height: window.innerHeight,
+    };
+  };
+  const cases = [
+    ['a window made narrower, 1280 to 640', { width: 1280, height: 800 }, { width: 640, height: 800 }],
+    ['a phone turned, 844x390 to 390x844', { width: 844, height: 390 }, { width: 390, height: 844 }],
+    ['a phone in landscape, 844x390', { width: 390, height: 844 }, { width: 844, height: 390 }],
+    ['a small window, 320x240', { width: 800, height: 600 }, { width: 320, height: 240 }],
+    ['zoomed to 200%: 1280x800 at twice the scale', { width: 1280, height: 800 },
+      { width: 640, height: 400, scale: 2 }],
+  ];
+  for (const [what, first, then] of cases) {
+    const page = await engine.open(fromDisk('kartyas.html'), first);
+    await waitForRow(page, 23, stepOne);
+    await page.resize(then);
+    await sleep(400);
+    const got = await page.evaluate(layout);
+    check(`${what}: no column past the left edge`, got.left >= 0, JSON.stringify(got));
+    check(`${what}: every column on the page or reachable`, got.right <= got.reach + 1,
+      JSON.stringify(got));
+    check(`${what}: the cursor's row in view`, got.bottom <= got.height + 1, JSON.stringify(got));
+    await page.close();
+  }
+}
+
+// The rows are in the accessibility tree, in Hungarian, and each step's lines arrive there.
+async function screenReader(engine) {
+  group = 'screen reader';
+  const page = await engine.open(fromDisk('kartyas.html'));
+  await waitForRow(page, 23, stepOne);
+  const has = (text, lines) => lines.every((l) => text.includes(l));
+  const squeeze = (s) => s.replace(/[ \u00a0]+/g, ' ');
+  const want = (step) => stepLines(step).map((l) => squeeze(l.trim()));
+  // The tree follows the screen after a moment.
+  const settled = async (lines) => {
+    let text = '';
+    for (let i = 0; i < 40 && !has(text, lines); i++) {
+      await sleep(50);
+      text = squeeze(await page.accessibleText());
+    }
+    return text;
+  };
+  const first = await settled(want(1));
+  check('the accessibility tree holds step 1\'s lines', has(first, want(1)), first.slice(0, 600));
+  await page.press('x');
+  await waitForRow(page, 11, drawnLine(2));
+  const second = await settled(want(2));
+  check('after a key, it holds step 2\'s lines', has(second, want(2)), second.slice(0, 600));
+  equals('the terminal\'s input is labelled in Hungarian',
+    await page.evaluate(() => document.querySelector('.xterm-helper-textarea').getAttribute('aria-label')),
+    'A kártyás program billentyűzete');
+  await page.close();
+}
+
+// A tap on a touch screen with no keyboard is one ordinary key.
+async function aPhone(engine) {
+  group = 'any window';
+  const page = await engine.open(fromServer('kartyas.html'), { width: 390, height: 844, touch: true });
+  check('on a phone: step 1 shown', await waitForRow(page, 23, stepOne));
   await page.tap('#terminal');
   check('a tap deals the next card', await waitForRow(page, 11, drawnLine(2)));
   await page.tap('#terminal');
   check('and so does the next tap', await waitForRow(page, 11, drawnLine(3)));
-  await context.close();
+  await page.close();
 }
 
-// ---- Error reports and statuses, and the code page table, on the probe page ---------------
+// A host whose policy refuses WebAssembly or every inline script: the visitor is told.
+async function aHostThatRefuses(engine) {
+  group = 'a host that refuses';
+  let page = await engine.open(fromServer('nowasm/kartyas.html'));
+  const told = await until(page, () => document.body.hasAttribute('data-failed'));
+  const text = await statusText(page);
+  check('without \'wasm-unsafe-eval\': the page says it cannot start, and why',
+    told && text.startsWith('A program nem tudott elindulni:') && /WebAssembly/.test(text), text);
+  await page.close();
+  page = await engine.open(fromServer('self/kartyas.html'));
+  await sleep(500);
+  const shown = await page.evaluate(() => {
+    const e = document.getElementById('nostart');
+    return e !== null && e.getClientRects().length > 0 ? e.textContent.replace(/\s+/g, ' ') : '';
+  });
+  check('without inline scripts: the page says it cannot start, and what it needs',
+    shown.includes('nem tud elindulni') && shown.includes('wasm-unsafe-eval'), shown);
+  await page.close();
+  page = await engine.open(fromServer('needed/kartyas.html'));
+  check('under the policy the README gives: step 1 shown', await waitForRow(page, 23, stepOne));
+  check('under it, the notice is hidden', await page.evaluate(() =>
+    document.getElementById('nostart').getClientRects().length === 0));
+  await noMessages(page, 'under the policy the README gives');
+  await page.close();
+}
 
-{
-  const page = await open(fromDisk('kartyas_probe.html'));
+// The probe page: the code page table, and each error report with its status. Where the
+// engine's stack traces give code offsets, the #range report's location is the probe's failing
+// function and its back-trace names its caller, against marks the probe records itself.
+async function errorReports(engine) {
+  group = 'error reports';
+  let page = await engine.open(fromDisk('kartyas_probe.html'));
   await waitForRow(page, 1, 'before');
-  const table = await page.evaluate(() => {
+  const codePage = await page.evaluate(() => {
     const out = [];
     for (let c = 0; c < 256; c++) {
       const p = Module._kartyas_probe_cp852(c);
@@ -202,25 +328,72 @@ async function pressAndSee(page, what, press, step) {
     return out;
   });
   const posix = execFileSync(cp852Dump, { encoding: 'utf8' }).replace(/\n$/, '').split('\n');
-  equals('the code page table: all 256 bytes as the POSIX build converts them', table, posix);
+  equals('the code page table: all 256 bytes as the POSIX build converts them', codePage, posix);
   await page.close();
+
+  for (const [name, status] of [['range', 201], ['divide', 200], ['stack', 202], ['trap', 216]]) {
+    page = await engine.open(`${fromDisk('kartyas_probe.html')}#${name}`);
+    equals(`#${name}: the status line`, await waitForStatus(page), endLine(status));
+    const shown = await rows(page);
+    equals(`#${name}: the output before the failure stays`, shown[0], 'before');
+    const first = new RegExp(`^Runtime error ${status} at \\$([0-9A-F]{8})$`).exec(shown[1]);
+    check(`#${name}: the report's first line`, first !== null, `  got: ${JSON.stringify(shown[1])}`);
+    if (first) equals(`#${name}: the echo line`, shown[2], `  $${first[1]}`);
+    const trace = shown.slice(3).filter((row) => row !== '');
+    check(`#${name}: back-trace lines only, at most 9`,
+      trace.length <= 9 && trace.every((row) => /^ {2}\$[0-9A-F]{8}$/.test(row)), JSON.stringify(trace));
+    const marks = await page.evaluate(() => [0, 1].map((i) => Module._kartyas_probe_mark(i)));
+    if (name === 'range' && first && marks[0] !== 0) {
+      // The failing call stands a few bytes after the mark in the same function.
+      const near = (at, mark) => at > mark && at - mark < 64;
+      const location = parseInt(first[1], 16);
+      check('#range: the location is the probe\'s failing function', near(location, marks[0]),
+        `  location ${location}, mark ${marks[0]}`);
+      const caller = trace.length > 0 ? parseInt(trace[0].trim().slice(1), 16) : -1;
+      check('#range: the back-trace starts with its caller', near(caller, marks[1]),
+        `  back-trace ${JSON.stringify(trace)}, mark ${marks[1]}`);
+    }
+    await page.close();
+  }
 }
 
-for (const [name, status] of [['range', 201], ['divide', 200], ['stack', 202], ['trap', 216]]) {
-  const page = await open(`${fromDisk('kartyas_probe.html')}#${name}`);
-  equals(`#${name}: the status line`, await waitForStatus(page), endLine(status));
-  const shown = await rows(page);
-  equals(`#${name}: the output before the failure stays`, shown[0], 'before');
-  const first = new RegExp(`^Runtime error ${status} at \\$([0-9A-F]{8})$`).exec(shown[1]);
-  check(`#${name}: the report's first line`, first !== null, `  got: ${JSON.stringify(shown[1])}`);
-  if (first) equals(`#${name}: the echo line`, shown[2], `  $${first[1]}`);
-  const trace = shown.slice(3).filter((row) => row !== '');
-  check(`#${name}: back-trace lines only, at most 9`,
-    trace.length <= 9 && trace.every((row) => /^ {2}\$[0-9A-F]{8}$/.test(row)), JSON.stringify(trace));
-  await page.close();
-}
+// ---- Each engine in turn ------------------------------------------------------------------------
 
+const wanted = (process.env.KARTYAS_WEB_ENGINES || 'chromium,firefox,webkit').split(',');
+const left = [];
+for (const name of wanted) {
+  if (!ENGINES[name]) throw new Error(`no engine ${name}`);
+  if (!installed(name)) {
+    left.push(name);
+    continue;
+  }
+  prefix = name;
+  const engine = await ENGINES[name].launch();
+  try {
+    await theDealFromDisk(engine);
+    await theDealFromAServer(engine);
+    await keysFromAnywhere(engine);
+    await anyWindow(engine);
+    if (name !== 'webkit') await aPhone(engine);
+    await screenReader(engine);
+    await aHostThatRefuses(engine);
+    await errorReports(engine);
+  } catch (e) {
+    check('the engine ran every check', false, String(e && e.stack ? e.stack : e));
+  } finally {
+    await engine.close();
+  }
+}
 server.close();
-await browser.close();
+
+for (const [engine, groups] of Object.entries(table)) {
+  console.log(`${engine}: ` + Object.entries(groups).map(([g, [p, f]]) => `${g} ${p}/${p + f}`).join(', '));
+}
+if (left.length > 0) {
+  console.log(`left out, not installed: ${left.join(', ')}`);
+  if (process.env.KARTYAS_REQUIRE_WEB === '1') {
+    check(`every engine installed (${left.join(', ')} missing)`, false);
+  }
+}
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

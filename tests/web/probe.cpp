@@ -1,6 +1,7 @@
 // A second page for the browser test, with the page's platform and run-time: after one line of
 // output it fails as the page's address says (#range, #divide, #stack, #trap), so that the test
-// sees each error report and status; and it gives the page's code page conversion of any byte.
+// sees each error report and status; it gives the page's code page conversion of any byte, and
+// where its #range check stands.
 #include <emscripten.h>
 
 #include <cstring>
@@ -31,6 +32,21 @@ __attribute__((noinline)) int divide(int a, int b) {
   return a / b;
 }
 
+// Where the probe stands, as the page's stack traces give it: the offset of the call of here()
+// in its caller. A report's location is checked against these marks.
+uintptr_t g_marks[2];
+
+__attribute__((noinline)) uintptr_t here() {
+  return reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+}
+
+// #range: the failing check stands just after mark 0, and the call of this function in main
+// just after mark 1.
+__attribute__((noinline)) void fail_range(volatile int& zero) {
+  g_marks[0] = here();
+  Runtime::check_index(9 + zero, 8);
+}
+
 const Runtime::Module kModules[] = {Runtime::kCoreModule, Runtime::kSupportModule,
                                     Platforms::kConsoleModule};
 
@@ -45,6 +61,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* kartyas_probe_cp852(int c) {
   return out;
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE uintptr_t kartyas_probe_mark(int i) {
+  return g_marks[i];
+}
+
 int main() {
   Runtime::start_modules(kModules);
   Console::CLRSCR();
@@ -53,7 +73,8 @@ int main() {
   volatile int zero = 0, one = 1;
   switch (js_case()) {
     case 1:
-      Runtime::check_index(9 + zero, 8);
+      g_marks[1] = here();
+      fail_range(zero);
       break;
     case 2: {
       volatile int quotient = divide(one, zero);

@@ -1,0 +1,255 @@
+// The three browser engines that visitors come with, each behind one small adapter, so that the
+// page's checks are written once: Chromium (playwright-core), Firefox (puppeteer-core over
+// WebDriver BiDi) and WebKit, Safari's engine (selenium-webdriver with WebKitWebDriver and its
+// MiniBrowser, under Xvfb when there is no display). Each starts the system's browser.
+//
+// An engine: { name, open(url, view) -> page, close() }, view = { width, height, scale, touch }.
+// A page: evaluate(fn, arg), press(key), type(text), click(x, y), tap(selector), resize(view),
+// messages() (console errors and warnings, uncaught errors), accessibleText(), screenshot(file),
+// close(). Keys are named as in playwright: 'a', 'Enter', 'Escape', 'F1', 'ArrowUp', 'Home',
+// 'Alt+a'.
+import { spawn } from 'node:child_process';
+import { existsSync, writeFileSync } from 'node:fs';
+import net from 'node:net';
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const WEBKIT_DRIVER = process.env.WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
+const MINIBROWSER = process.env.MINIBROWSER ||
+  '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+export const ENGINES = {
+  chromium: { program: CHROMIUM, launch: launchChromium },
+  firefox: { program: FIREFOX, launch: launchFirefox },
+  webkit: { program: WEBKIT_DRIVER, launch: launchWebKit, also: [MINIBROWSER, '/usr/bin/Xvfb'] },
+};
+
+export function installed(name) {
+  const e = ENGINES[name];
+  return [e.program, ...(e.also || [])].every((p) => existsSync(p));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Messages of the page's own console and its uncaught errors, as the engines report them.
+function recorder() {
+  const list = [];
+  return {
+    list,
+    add: (kind, text) => list.push(`${kind}: ${text}`),
+  };
+}
+
+// ---- Chromium ---------------------------------------------------------------------------------
+
+async function launchChromium() {
+  const { chromium } = await import('playwright-core');
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    name: 'chromium',
+    async open(url, view = {}) {
+      const context = await browser.newContext({
+        viewport: { width: view.width || 1280, height: view.height || 720 },
+        deviceScaleFactor: view.scale || 1,
+        hasTouch: !!view.touch, isMobile: !!view.touch,
+      });
+      const page = await context.newPage();
+      const log = recorder();
+      page.on('console', (m) => {
+        if (m.type() === 'error' || m.type() === 'warning') log.add(m.type(), m.text());
+      });
+      page.on('pageerror', (e) => log.add('uncaught', e.message));
+      await page.goto(url);
+      return {
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        press: (key) => page.keyboard.press(key),
+        type: (text) => page.keyboard.type(text),
+        click: (x, y) => page.mouse.click(x, y),
+        tap: (selector) => page.tap(selector),
+        resize: (v) => page.setViewportSize({ width: v.width, height: v.height }),
+        messages: () => log.list,
+        // What the browser's accessibility tree holds, as assistive technology reads it.
+        async accessibleText() {
+          const cdp = await context.newCDPSession(page);
+          const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+          await cdp.detach();
+          return nodes.filter((n) => !n.ignored && n.name && n.name.value)
+            .map((n) => n.name.value).join('\n');
+        },
+        screenshot: (file) => page.locator('#terminal').screenshot({ path: file }),
+        close: () => context.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}
+
+// ---- Firefox ----------------------------------------------------------------------------------
+
+async function launchFirefox() {
+  const puppeteer = (await import('puppeteer-core')).default;
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: FIREFOX, headless: true,
+  });
+  return {
+    name: 'firefox',
+    async open(url, view = {}) {
+      const page = await browser.newPage();
+      await page.setViewport({
+        width: view.width || 1280, height: view.height || 720, deviceScaleFactor: view.scale || 1,
+        hasTouch: !!view.touch, isMobile: !!view.touch,
+      });
+      const log = recorder();
+      page.on('console', (m) => {
+        if (m.type() === 'error' || m.type() === 'warn') log.add(m.type(), m.text());
+      });
+      page.on('pageerror', (e) => log.add('uncaught', e.message));
+      await page.goto(url);
+      return {
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        press: (key) => pressPuppeteer(page, key),
+        type: (text) => page.keyboard.type(text),
+        click: (x, y) => page.mouse.click(x, y),
+        tap: (selector) => page.tap(selector),
+        resize: (v) => page.setViewport({
+          width: v.width, height: v.height, deviceScaleFactor: v.scale || 1,
+        }),
+        messages: () => log.list,
+        accessibleText: () => page.evaluate(domAccessibleText),
+        screenshot: (file) => page.screenshot({ path: file }),
+        close: () => page.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}
+
+async function pressPuppeteer(page, key) {
+  const parts = key.split('+');
+  const main = parts.pop();
+  for (const m of parts) await page.keyboard.down(m);
+  await page.keyboard.press(main);
+  for (const m of parts.reverse()) await page.keyboard.up(m);
+}
+
+// The text that assistive technology gets from the page where the engine's own tree cannot be
+// read: the terminal's accessibility tree (its rows, and what is announced) and the status line.
+function domAccessibleText() {
+  const parts = [];
+  document.querySelectorAll('.xterm-accessibility-tree > div, [aria-live], [role=status]')
+    .forEach((e) => parts.push(e.textContent.replace(/\u00a0/g, ' ')));
+  return parts.join('\n');
+}
+
+// ---- WebKit -----------------------------------------------------------------------------------
+
+function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+// A display for the browser: the session's own, or an Xvfb started here (and ended at close).
+async function display(started) {
+  if (process.env.DISPLAY) return process.env.DISPLAY;
+  for (let n = 90 + (process.pid % 100); n < 400; n++) {
+    if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue;
+    const xvfb = spawn('/usr/bin/Xvfb', [`:${n}`, '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'],
+      { stdio: 'ignore' });
+    started.push(xvfb);
+    for (let i = 0; i < 50 && !existsSync(`/tmp/.X11-unix/X${n}`); i++) await sleep(100);
+    if (existsSync(`/tmp/.X11-unix/X${n}`)) return `:${n}`;
+    xvfb.kill();
+  }
+  throw new Error('no display for WebKit');
+}
+
+async function launchWebKit() {
+  const { Builder, Key } = await import('selenium-webdriver');
+  const started = [];
+  const env = { ...process.env, DISPLAY: await display(started) };
+  const port = await freePort();
+  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], { env, stdio: 'ignore' });
+  started.push(driver);
+  const endAll = () => started.forEach((p) => p.kill());
+  let session = null;
+  for (let i = 0; i < 50 && session === null; i++) {
+    try {
+      session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+      }).build();
+    } catch {
+      await sleep(100);
+    }
+  }
+  if (session === null) {
+    endAll();
+    throw new Error('WebKitWebDriver did not start');
+  }
+  const keyOf = { Enter: Key.ENTER, Escape: Key.ESCAPE, F1: Key.F1, ArrowUp: Key.ARROW_UP,
+    Home: Key.HOME, Alt: Key.ALT, Shift: Key.SHIFT, Control: Key.CONTROL };
+  const script = (fn, arg) => `return (${fn.toString()})(${JSON.stringify(arg)});`;
+  // WebDriver classic has no console events: the page's errors and warnings are caught from
+  // the moment it has loaded (a failure while loading shows in the screens instead).
+  const hook = () => {
+    if (window.kartyasMessages) return;
+    window.kartyasMessages = [];
+    const add = (kind, text) => window.kartyasMessages.push(`${kind}: ${text}`);
+    for (const kind of ['error', 'warn']) {
+      const original = console[kind].bind(console);
+      console[kind] = (...args) => { add(kind, args.join(' ')); original(...args); };
+    }
+    window.addEventListener('error', (e) => { if (!e.defaultPrevented) add('uncaught', e.message); });
+    window.addEventListener('unhandledrejection', (e) => {
+      if (!e.defaultPrevented) add('uncaught', String(e.reason));
+    });
+  };
+  return {
+    name: 'webkit',
+    async open(url, view = {}) {
+      await session.manage().window().setRect({ width: view.width || 1280, height: view.height || 720 });
+      // One window for every page: a blank page between two, so that an address that differs
+      // only in its #part still loads the page anew.
+      await session.get('about:blank');
+      await session.get(url);
+      await session.executeScript(script(hook));
+      const page = {
+        evaluate: (fn, arg) => session.executeScript(script(fn, arg)),
+        async press(key) {
+          const parts = key.split('+').map((k) => keyOf[k] || k);
+          const main = parts.pop();
+          let actions = session.actions();
+          for (const m of parts) actions = actions.keyDown(m);
+          actions = actions.keyDown(main).keyUp(main);
+          for (const m of parts.reverse()) actions = actions.keyUp(m);
+          await actions.perform();
+        },
+        type: (text) => session.actions().sendKeys(text).perform(),
+        click: (x, y) => session.actions().move({ x: Math.round(x), y: Math.round(y) }).click().perform(),
+        tap: null,
+        resize: (v) => session.manage().window().setRect({ width: v.width, height: v.height }),
+        messages: () => session.executeScript('return window.kartyasMessages || []'),
+        accessibleText: () => session.executeScript(script(domAccessibleText)),
+        async screenshot(file) { writeFileSync(file, await session.takeScreenshot(), 'base64'); },
+        close: async () => {},
+      };
+      return page;
+    },
+    async close() {
+      try {
+        await session.quit();
+      } finally {
+        endAll();
+      }
+    },
+  };
+}
