@@ -1,5 +1,7 @@
 // The terminal's modes on a real pseudo-terminal: the program's input mode, and the settings
 // given back exactly as found on every way out.
+#include "tty.h"
+
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
@@ -60,6 +62,36 @@ TEST(Tty, EveryEndingSignalGivesTheTerminalBackAndEndsBySignal) {
     });
     EXPECT_EQ(r.signal, sig) << strsignal(sig) << ": ended by the same signal";
     EXPECT_TRUE(same_settings(r.before, r.after)) << strsignal(sig) << ": settings as found";
+  }
+}
+
+// An ending signal that comes in the middle of a change of the settings, once the terminal has
+// taken the change: the way out knows that the program's settings are in force and gives the
+// user's back. The same signal before the change gives back settings that never changed.
+int g_signal_in_change = 0;
+bool g_after_the_change = false;
+
+int change_then_signal(int fd, int when, const termios* t) {
+  if (!g_after_the_change) raise(g_signal_in_change);
+  const int r = tcsetattr(fd, when, t);
+  if (g_after_the_change) raise(g_signal_in_change);
+  return r;
+}
+
+TEST(Tty, EndingSignalInTheMiddleOfAChangeGivesTheSettingsBack) {
+  for (const bool after : {false, true}) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+      const PtyResult r = run_on_pty(odd_user_settings, [sig, after] {
+        g_signal_in_change = sig;
+        g_after_the_change = after;
+        Tty::set_settings_call(change_then_signal);
+        start_console();
+        Runtime::halt(99);  // not reached
+      });
+      const std::string what = std::string(strsignal(sig)) + (after ? " after" : " before");
+      EXPECT_EQ(r.signal, sig) << what << " the change: ended by the signal";
+      EXPECT_TRUE(same_settings(r.before, r.after)) << what << " the change: settings as found";
+    }
   }
 }
 

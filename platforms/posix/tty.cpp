@@ -45,8 +45,10 @@ volatile sig_atomic_t g_continued = 0;
 // A change of the settings takes effect or is made again: a call that a signal interrupted (the
 // stop of a background job and its continuing) has changed nothing. Applied at once, never after
 // the output drains: a terminal that has stopped reading must not hold up the way out.
+SetSettings g_set_settings = tcsetattr;
+
 void set_settings(int fd, const termios& t) {
-  while (tcsetattr(fd, TCSANOW, &t) != 0 && errno == EINTR) {
+  while (g_set_settings(fd, TCSANOW, &t) != 0 && errno == EINTR) {
   }
 }
 
@@ -279,6 +281,10 @@ void release() {
   sigaction(SIGTSTP, &g_old_tstp, nullptr);
   sigaction(SIGCONT, &g_old_cont, nullptr);
   sigaction(SIGWINCH, &g_old_winch, nullptr);
+}
+
+void set_settings_call(SetSettings call) {
+  g_set_settings = call;
 }
 
 void set_scroll_region_active(bool active) {

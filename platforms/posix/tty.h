@@ -3,6 +3,8 @@
 // the normal end, the error stop, every ending signal and while stopped by Ctrl+Z.
 #pragma once
 
+#include <termios.h>
+
 namespace Tty {
 
 // What standard output is to the program: the terminal screen it draws on (no output processing,
@@ -24,6 +26,11 @@ void release();
 // The screen may have a scroll region in force, which give_back resets: set before the region is
 // sent, cleared only after its reset has been sent.
 void set_scroll_region_active(bool active);
+
+// Every change of the terminal's settings goes through this call (tcsetattr by default), so
+// that a test can put its own in place: one that raises a signal in the middle of a change.
+using SetSettings = int (*)(int fd, int when, const termios* settings);
+void set_settings_call(SetSettings call);
 
 // Set by the handlers, taken (and cleared) by the screen at its next output or key wait.
 bool take_resized();    // the terminal changed its size
