@@ -46,6 +46,8 @@ class ProgramOnPty {
   // The terminal stops reading, as a frozen emulator does, and its output fills up: the
   // program's next write would wait.
   void stall();
+  // The terminal reads again.
+  void unstall() { reading_ = true; }
   // The wait status once the program has ended; -1 when it has not within `timeout_ms`.
   int wait_end(int timeout_ms = 10000);
 

@@ -55,6 +55,24 @@ TEST(WaysOut, FaultAtAKeyWaitEndsThroughTheErrorStop) {
   EXPECT_NE(where, "??\n") << "the location names a function of the program";
 }
 
+// A resize that comes after the program has looked for one and before its key wait blocks is
+// drawn at once, not at the next key. The moment is made certain: the terminal stops reading
+// while the program draws a step, so that it is held in the middle of its output when the
+// resize comes; then the terminal reads again.
+TEST(WaysOut, ResizeWhileTheProgramFinishesItsOutputIsDrawnAtOnce) {
+  ProgramOnPty p(KARTYAS_BIN);
+  ASSERT_TRUE(p.wait_for(kStepOne));
+  p.stall();
+  const size_t before = p.output().size();
+  p.send("x");
+  p.read_for(300);  // not reading: the program is held in its write
+  p.resize(80, 40);
+  p.read_for(100);
+  p.unstall();
+  EXPECT_TRUE(p.wait_for("Tok Kiraly", 5000, before));
+  EXPECT_TRUE(p.wait_for("\x1b[1;25r", 5000, before)) << "the window drawn again, its rows alone";
+}
+
 // A terminal that has stopped reading (a frozen emulator, a stalled link) holds up no way out:
 // with the window's scroll region in force, whose reset is one more write, an ending signal ends
 // the program with its own status and the settings back.

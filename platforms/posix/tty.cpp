@@ -10,6 +10,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "os.h"
+
 namespace Tty {
 namespace {
 
@@ -172,6 +174,7 @@ void resume() {
   stop_until_foreground();
   apply_program_mode();
   g_continued = 1;
+  Os::interrupt_wait();
 }
 
 // Ctrl+Z: the shell gets the terminal as it was found.
@@ -193,6 +196,7 @@ void on_continue(int) {
 
 void on_resize(int) {
   g_resized = 1;
+  Os::interrupt_wait();
 }
 
 bool ignored(int sig) {

@@ -36,6 +36,10 @@ enum class Wait : uint8_t {
 };
 // Waits until standard input has bytes; `timeout_ms` < 0 waits as long as it takes.
 Wait wait_stdin(int timeout_ms);
+// Makes the current or next wait_stdin return Interrupted: a signal handler's word that the
+// caller must look at what it set. A signal that comes just before the wait would otherwise be
+// seen only at the next key. Async-signal-safe; does nothing where waits have no signals.
+void interrupt_wait();
 // Reads what standard input has ready after wait_stdin said so: > 0 bytes, 0 at its end, -1 when
 // nothing is there after all.
 long read_stdin(uint8_t* buf, size_t n);

@@ -24,7 +24,10 @@ namespace Os {
 
 namespace {
 bool g_was_closed[3] = {false, false, false};
-}
+// The self-pipe of interrupt_wait: a byte in it ends the wait, whenever the signal came. Made at
+// start-up, before any handler can write to it.
+int g_interrupt[2] = {-1, -1};
+}  // namespace
 
 void prepare_std_handles() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -32,6 +35,9 @@ void prepare_std_handles() {
     g_was_closed[fd] = true;
     const int got = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (got != fd && got >= 0) close(got);
+  }
+  if (g_interrupt[0] < 0 && pipe2(g_interrupt, O_NONBLOCK | O_CLOEXEC) != 0) {
+    g_interrupt[0] = g_interrupt[1] = -1;
   }
 }
 
@@ -70,12 +76,33 @@ bool write_std(int which, const char* p, size_t n) {
 
 // ==== Standard input ============================================================================
 
+namespace {
+
+bool take_interrupts() {
+  char drain[64];
+  bool any = false;
+  while (g_interrupt[0] >= 0 && ::read(g_interrupt[0], drain, sizeof drain) > 0) any = true;
+  return any;
+}
+
+}  // namespace
+
+void interrupt_wait() {
+  if (g_interrupt[1] < 0) return;
+  const int saved_errno = errno;
+  // A full pipe already holds the word.
+  if (::write(g_interrupt[1], "!", 1) < 0) {
+  }
+  errno = saved_errno;
+}
+
 Wait wait_stdin(int timeout_ms) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  const int r = poll(&p, 1, timeout_ms);
+  pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {g_interrupt[0], POLLIN, 0}};
+  const int r = poll(p, g_interrupt[0] >= 0 ? 2 : 1, timeout_ms);
+  if (take_interrupts()) return Wait::Interrupted;
   if (r < 0) return errno == EINTR ? Wait::Interrupted : Wait::Ended;
   if (r == 0) return Wait::TimedOut;
-  if (p.revents & POLLNVAL) return Wait::Ended;
+  if (p[0].revents & POLLNVAL) return Wait::Ended;
   return Wait::Ready;
 }
 

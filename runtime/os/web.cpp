@@ -57,6 +57,8 @@ bool write_std(int which, const char* p, size_t n) {
 
 // ==== Standard input: the terminal's keys ========================================================
 
+void interrupt_wait() {}
+
 Wait wait_stdin(int timeout_ms) {
   if (js_keys_waiting() > 0) return Wait::Ready;
   if (timeout_ms == 0) return Wait::TimedOut;

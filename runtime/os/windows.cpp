@@ -123,6 +123,8 @@ bool write_std(int which, const char* p, size_t n) {
 }
 
 // ==== Standard input ============================================================================
+
+void interrupt_wait() {}
 // A pipe cannot be waited on. A wait for as long as it takes reads one byte, blocking, and keeps
 // it for the next read; a wait with a time-out (only after an Esc) looks into the pipe each
 // millisecond. Where the pipe cannot be looked into (Wine's pipes from the Unix side), every wait
