@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-asan test-windows test-web test-packages windows web build install \
+.PHONY: run test test-linux test-quick test-asan test-windows test-web test-packages windows web build install \
 	package package-windows package-web clean
 
 PRESET ?= $(if $(CI),dev,default)
@@ -46,6 +46,11 @@ endif
 
 test-linux: build
 	@ctest --preset $(PRESET)
+
+# The edit-compile-test loop: the Linux suite without the tmux tests (the default build).
+test-quick:
+	@$(MAKE) --no-print-directory build PRESET=default
+	@ctest --preset quick
 
 test-asan:
 	@cmake --workflow --preset asan

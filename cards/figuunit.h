@@ -13,6 +13,7 @@ enum TFIGURA : int32_t { VII, VIII, IX, X, ALSO, FELSO, KIRALY, ASZ, NEMFIGURA }
 
 inline constexpr int32_t MINFIGURA = VII;
 inline constexpr int32_t MAXFIGURA = ASZ;
+static_assert(MINFIGURA == 0 && MAXFIGURA == 7, "eight ranks, 0 to 7; the sentinel after them");
 
 extern const Runtime::ShortStr SFIGURA[NEMFIGURA + 1];
 

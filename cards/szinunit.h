@@ -13,6 +13,7 @@ enum TSZIN : int32_t { MAKK, PIROS, TOK, ZOLD, NEMSZIN };
 
 inline constexpr int32_t MINSZIN = MAKK;
 inline constexpr int32_t MAXSZIN = ZOLD;
+static_assert(MINSZIN == 0 && MAXSZIN == 3, "four suits, 0 to 3; the sentinel after them");
 
 extern const Runtime::ShortStr SSZIN[NEMSZIN + 1];
 

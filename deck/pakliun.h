@@ -10,6 +10,8 @@
 namespace PakliUn {
 
 inline constexpr int MAXKARTYADB = 32;
+static_assert(MAXKARTYADB == (SzinUnit::MAXSZIN + 1) * (FiguUnit::MAXFIGURA + 1),
+              "a full set is every suit with every rank");
 
 struct THALMAZ {
   bool LAPOK[SzinUnit::NEMSZIN + 1][FiguUnit::NEMFIGURA + 1];

@@ -22,8 +22,6 @@ TEST(SzinUnit, NamesOfEveryMemberIncludingTheSentinel) {
                                                  {SzinUnit::ZOLD, "Zold"},
                                                  {SzinUnit::NEMSZIN, "Nem szin"}};
   for (const auto& [sz, name] : cases) EXPECT_EQ(SzinUnit::SZIN2STRING(sz).view(), name);
-  EXPECT_EQ(SzinUnit::MINSZIN, 0);
-  EXPECT_EQ(SzinUnit::MAXSZIN, 3);
 }
 
 TEST(FiguUnit, NamesOfEveryMemberIncludingTheSentinel) {
@@ -31,8 +29,6 @@ TEST(FiguUnit, NamesOfEveryMemberIncludingTheSentinel) {
   for (int f = 0; f <= FiguUnit::NEMFIGURA; ++f) {
     EXPECT_EQ(FiguUnit::FIGURA2STRING(static_cast<TFIGURA>(f)).view(), names[f]);
   }
-  EXPECT_EQ(FiguUnit::MINFIGURA, 0);
-  EXPECT_EQ(FiguUnit::MAXFIGURA, 7);
 }
 
 TEST(CardVocabulary, CodesMapOntoMembersInOrderWithoutAnyCheck) {

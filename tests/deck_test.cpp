@@ -57,7 +57,6 @@ TEST(PakliUn, FullAndEmptySetsLeaveSentinelsAloneAndSikerTrue) {
   EXPECT_TRUE(p.SIKER);
   EXPECT_TRUE(p.LAPOK[NEMSZIN][VII]) << "sentinel entries are invisible and untouched";
   EXPECT_TRUE(p.LAPOK[ZOLD][NEMFIGURA]);
-  EXPECT_EQ(PakliUn::MAXKARTYADB, 32);
 }
 
 TEST(PakliUn, SentinelCardsLandInTheMatrixButTheSetStaysEmpty) {

@@ -115,6 +115,20 @@ wait_for_screen() {
   return 1
 }
 
+# settle: until the pane shows something and has not changed for 0.1 s (up to 10 s): what a key
+# led to has been drawn, and nothing more is coming.
+settle() {
+  local i before now
+  before=$(screen)
+  for i in $(seq 100); do
+    sleep 0.1
+    now=$(screen)
+    [ "$now" == "$before" ] && [ -n "$(tr -d ' \n' <<<"$now")" ] && return 0
+    before=$now
+  done
+  return 1
+}
+
 # wait_until COMMAND...: until the command succeeds (up to 10 s).
 wait_until() {
   local i

@@ -57,7 +57,7 @@ Legrosszabb lapom:Makk VII
 "
 check "last step: table empty, hand full" equals "$(screen | sed -n '11,24p')" "$(printf '%s' "$expected_step32")"
 keys x
-sleep 0.3
+settle
 check "still waiting before the closing page" equals "$(row 11)" "Kihúzott kártya:Zold Also"
 keys x
 wait_for_screen "Kártyakeverés"
@@ -73,11 +73,11 @@ start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
 keys F1
 wait_for_screen "Kihúzott kártya:Piros Also"
-sleep 0.3
+settle
 check "F1 satisfies two waits" equals "$(row 11)" "Kihúzott kártya:Piros Also"
 keys Up Down F12  # six characters: steps 4 to 9
 wait_for_screen "Kihúzott kártya:Zold Kiraly"
-sleep 0.3
+settle
 check "arrows and F12 count two each" equals "$(row 11)" "Kihúzott kártya:Zold Kiraly"
 keys -l "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"  # 40 keys typed ahead: all but the last end the run
 check "typed-ahead keys all count" equals "$(wait_for_status)" "0"
@@ -91,7 +91,7 @@ for k in Enter Escape Tab BSpace C-s C-q; do
   sleep 0.2
 done
 wait_for_screen "Kihúzott kártya:Zold IX"
-sleep 0.3
+settle
 check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" equals "$(row 11)" "Kihúzott kártya:Zold IX"
 
 # ---- Mouse reports left on by an earlier program count as no key ----------------------------
@@ -102,7 +102,7 @@ keys -H 1b 5b 4d 20 a1 c5 1b 5b 4d 23 a1 c5  # a click at column 129, row 165: p
 keys -H 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 3c 30 3b 31 32 3b 35 6d  # the same in SGR form
 keys x
 wait_for_screen "Kihúzott kártya:Tok Kiraly"
-sleep 0.3
+settle
 check "two mouse clicks and a key: one step" equals "$(row 11)" "Kihúzott kártya:Tok Kiraly"
 keys C-c
 check "mouse reports: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
@@ -122,12 +122,12 @@ STTY_BEFORE="stty igncr istrip" start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
 keys -l "é"  # two bytes; istrip would make them two keys
 wait_for_screen "Kihúzott kártya:Tok Kiraly"
-sleep 0.3
+settle
 check "stty istrip: an accented letter is one key" equals "$(row 11)" "Kihúzott kártya:Tok Kiraly"
 keys Enter  # ignored as a carriage return under igncr, unless the program clears it
 keys Enter
 wait_for_screen "Kihúzott kártya:Tok X"
-sleep 0.3
+settle
 check "stty igncr: Enter is a key" equals "$(row 11)" "Kihúzott kártya:Tok X"
 keys C-c
 check "stty igncr istrip: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
@@ -140,26 +140,26 @@ blank_rows() { local i; for ((i = 0; i < $1; i++)); do echo ""; done; }
 start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
 t resize-window -t main -x 110 -y 40
-sleep 0.3
+settle
 keys x
 wait_for_screen "Kihúzott kártya:Tok Kiraly"
-sleep 0.3
+settle
 check "grown to 110x40: rows 1-25, columns 1-80 hold step 2, all else blank" \
   equals "$(plain)" "$(screen_after 2; blank_rows 15)"
 check "grown to 110x40: the cursor on row 25" equals "$(cursor)" "0,24"
 t resize-window -t main -x 50 -y 12
-sleep 0.3
+settle
 keys x
 wait_for_screen "Legrosszabb lapom:Piros Also"
-sleep 0.3
+settle
 check "shrunk to 50x12: the window's rows 14-25 around the cursor, cut at 50 columns" \
   equals "$(plain)" "$(screen_after 3 | sed -n '14,25p' | cut -c1-50 | sed 's/ *$//')"
 check "shrunk to 50x12: the cursor on the last row" equals "$(cursor)" "0,11"
 t resize-window -t main -x 80 -y 25
-sleep 0.3
+settle
 keys x
 wait_for_screen "Kihúzott kártya:Tok X"
-sleep 0.3
+settle
 check "grown back to 80x25: exact again" equals "$(plain)" "$(screen_after 4)"
 keys -l "$(printf 'r%.0s' $(seq 31))"
 check "resized run ends with status 0 after 34 keys" equals "$(wait_for_status)" "0"
@@ -170,7 +170,7 @@ check "resized run: terminal settings as found" settings_unchanged
 start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
 t resize-window -t main -x 100 -y 30
-sleep 0.3
+settle
 keys -l "$(printf 'r%.0s' $(seq 34))"
 check "ended on a taller terminal: status 0" equals "$(wait_for_status)" "0"
 check "ended on a taller terminal: the scroll region reset" \

@@ -22,23 +22,25 @@ check "terminal as found after SIGTERM" settings_unchanged
 
 for rows in 25 50; do
   new_server
+  rm -f "$WORK/before" "$WORK/during" "$WORK/after"
   t new-session -d -s main -x 80 -y "$rows" "bash --norc --noprofile -i"
-  sleep 0.5
+  settle
   keys "stty -g >'$WORK/before'; PS1='$ '" Enter
-  sleep 0.3
+  wait_until test -s "$WORK/before"
+  settle
   keys "clear; '$BIN'" Enter
   wait_for_screen "Legrosszabb lapom:Tok Also"
   keys C-z
   wait_for_screen "Stopped"
   keys "stty -g >'$WORK/during'" Enter
-  sleep 0.5
+  wait_until test -s "$WORK/during"
   check "80x$rows: while stopped the settings are the original ones" \
     cmp -s "$WORK/before" "$WORK/during"
   keys "fg" Enter
-  sleep 0.5
+  settle  # drawn again: the program has the terminal, and the key is its own
   keys q
   wait_for_screen "Kihúzott kártya:Tok Kiraly"
-  sleep 0.3
+  settle
   check "80x$rows: after fg and a key, the screen of a run never stopped" \
     equals "$(plain)" "$(window_after 2 "$rows")"
   check "80x$rows: the cursor where the program left it" \
@@ -46,7 +48,7 @@ for rows in 25 50; do
   keys -l "$(printf 'k%.0s' $(seq 33))"
   wait_for_screen "Kártyakeverés"
   keys "stty -g >'$WORK/after'" Enter
-  sleep 0.5
+  wait_until test -s "$WORK/after"
   check "80x$rows: terminal as found after Ctrl+Z, fg and a normal end" \
     cmp -s "$WORK/before" "$WORK/after"
 done
