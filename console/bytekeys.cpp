@@ -4,7 +4,7 @@
 
 #include "keycodes.h"
 
-namespace KeyInput {
+namespace ByteKeys {
 
 Console::InputEvent end_of_input_key() {
   Console::InputEvent e;
@@ -15,12 +15,12 @@ Console::InputEvent end_of_input_key() {
   return e;
 }
 
-void ByteKeys::drop(size_t n) {
+void Queue::drop(size_t n) {
   std::memmove(pending_, pending_ + n, len_ - n);
   len_ -= n;
 }
 
-bool ByteKeys::next(Console::InputEvent& e) {
+bool Queue::next(Console::InputEvent& e) {
   for (;;) {
     if (skipping_) {
       const KeyDecoder::Skip s = KeyDecoder::skip_overlong(pending_, len_);
@@ -49,4 +49,4 @@ bool ByteKeys::next(Console::InputEvent& e) {
   }
 }
 
-}  // namespace KeyInput
+}  // namespace ByteKeys

@@ -9,15 +9,15 @@
 #include "keydecoder.h"
 #include "platform.h"
 
-namespace KeyInput {
+namespace ByteKeys {
 
 // At the end of the input every key wait gets this key at once: Ctrl+Z, the old end-of-input
 // character.
 Console::InputEvent end_of_input_key();
 
-class ByteKeys {
+class Queue {
  public:
-  explicit ByteKeys(const KeyDecoder::Config& config) : config_(config) {}
+  explicit Queue(const KeyDecoder::Config& config) : config_(config) {}
 
   // Where the caller reads new bytes to, and how many fit; then `added` with the count read.
   uint8_t* space() { return pending_ + len_; }
@@ -48,4 +48,4 @@ class ByteKeys {
   bool timed_out_ = false;
 };
 
-}  // namespace KeyInput
+}  // namespace ByteKeys

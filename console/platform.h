@@ -1,6 +1,7 @@
-// The narrow interface through which the console reaches a screen and a keyboard: a rectangle of
-// cells with a cursor, and a queue of input events. The program uses the real terminal; tests use
-// an in-memory screen. Coordinates are 1-based columns and rows of the whole screen.
+// The narrow interface between the console and the device under it: a rectangle of cells with a
+// cursor, and a queue of input events. Each system's devices implement it (the terminal screen,
+// the plain transcript, the Windows console window); tests use an in-memory screen. Coordinates
+// are 1-based columns and rows of the whole screen.
 #pragma once
 
 #include <cstdint>

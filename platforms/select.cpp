@@ -4,11 +4,12 @@
 
 namespace Platforms {
 
-Console::Platform& select() {
+Console::Platform& console_platform() {
   static Console::Platform& chosen = choose();
   return chosen;
 }
 
-const Runtime::Module kConsoleModule = {"console", [] { Console::start(select()); }, Console::stop};
+const Runtime::Module kConsoleModule = {"console", [] { Console::start(console_platform()); },
+                                        Console::stop};
 
 }  // namespace Platforms

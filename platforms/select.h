@@ -1,5 +1,5 @@
-// The console's platform for this process, chosen once by what standard input and output are,
-// and the console as a module of the start-up order.
+// The console's platform for this process, chosen once by what standard input and output are.
+// Each system makes its own choice in its folder's select.cpp (posix/, windows/, web/).
 #pragma once
 
 #include "platform.h"
@@ -8,12 +8,13 @@
 namespace Platforms {
 
 // Set up on first use: the device's modes, its signal handling, the window's size.
-Console::Platform& select();
+Console::Platform& console_platform();
 
-// The system's own choice, which select() makes once: in posix/ or windows/.
+// The system's own choice, which console_platform() makes once.
 Console::Platform& choose();
 
-// The console module over the selected platform: third in the start-up order.
+// The console as a module of the start-up order, over that platform: third, after the run-time's
+// core and support.
 extern const Runtime::Module kConsoleModule;
 
 }  // namespace Platforms

@@ -18,7 +18,7 @@ class StdinKeys final : public Console::KeySource {
  private:
   void take_ready_bytes();
 
-  KeyInput::ByteKeys keys_;
+  ByteKeys::Queue keys_;
 };
 
 }  // namespace Platforms

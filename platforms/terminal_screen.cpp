@@ -4,20 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "escapes.h"
 #include "os.h"
 
 namespace Platforms {
 namespace {
 
-// ==== Escape sequences sent to the terminal ====================================================
-// Nothing else is sent: no colours, no alternate screen. The scroll region is the one mode set,
-// and the restore path resets it.
-constexpr std::string_view kCursorHome = "\x1b[H";          // cursor to row 1, column 1
-constexpr std::string_view kClearScreen = "\x1b[2J";        // blank the whole screen
-constexpr std::string_view kWholeScreenScrolls = "\x1b[r";  // scroll region reset; homes the cursor
-// With numbers: "\x1b[<row>;<col>H" cursor position; "\x1b[1;<rows>r" scroll region of the
-// window's rows (also homes the cursor). Scrolling is the terminal's own line feed on the
-// window's bottom row.
+using Escapes::kClearScreen;
+using Escapes::kCursorHome;
+using Escapes::kWholeScreenScrolls;
 
 uint32_t smaller(uint32_t a, uint32_t b) {
   return a < b ? a : b;
@@ -126,7 +121,7 @@ void TerminalScreen::shutdown() {
 
 void TerminalScreen::append_cursor_position(uint32_t row, uint32_t col) {
   char s[32];
-  const int len = std::snprintf(s, sizeof s, "\x1b[%u;%uH", row, col);
+  const int len = std::snprintf(s, sizeof s, Escapes::kCursorPositionFormat, row, col);
   append(std::string_view(s, static_cast<size_t>(len)));
 }
 
@@ -135,10 +130,10 @@ void TerminalScreen::append_cursor_position(uint32_t row, uint32_t col) {
 void TerminalScreen::set_region(bool window_rows) {
   if (window_rows) {
     // Marked before it is sent: a reset of a region that never arrived does no harm.
-    port_.scroll_region_set(true);
+    port_.mark_scroll_region(true);
     port_region_ = true;
     char s[32];
-    const int len = std::snprintf(s, sizeof s, "\x1b[1;%ur", rows_);
+    const int len = std::snprintf(s, sizeof s, Escapes::kWindowRowsScrollFormat, rows_);
     append(std::string_view(s, static_cast<size_t>(len)));
   } else if (region_) {
     append(kWholeScreenScrolls);
@@ -163,7 +158,7 @@ void TerminalScreen::show() {
   out_.emit();
   // The reset of a region is only marked done once it has been sent.
   if (!region_ && port_region_) {
-    port_.scroll_region_set(false);
+    port_.mark_scroll_region(false);
     port_region_ = false;
   }
 }

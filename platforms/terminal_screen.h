@@ -24,7 +24,7 @@ class TerminalPort : public ByteSink {
   virtual bool take_continued() = 0;  // the program was stopped and has continued
   // A scroll region may be in force, which the way out must reset: set before the region is
   // sent, cleared only after its reset has been sent.
-  virtual void scroll_region_set(bool set) = 0;
+  virtual void mark_scroll_region(bool set) = 0;
   // The end: the terminal given back as it was found, for good.
   virtual void release() = 0;
 };

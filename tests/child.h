@@ -13,6 +13,3 @@ struct ChildResult {
 
 // The child runs `body`, then the normal end of the program (exit status 0) if it returns.
 ChildResult run_child(const std::function<void()>& body);
-
-// Runs a shell command and returns its standard output.
-std::string shell_output(const std::string& command);

@@ -17,6 +17,7 @@
 
 #include "checks.h"
 #include "child.h"
+#include "shell_output.h"
 #include "system.h"
 
 using Runtime::make_shortstr;

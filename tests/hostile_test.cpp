@@ -9,6 +9,7 @@
 #include <string>
 
 #include "child.h"
+#include "shell_output.h"
 
 namespace {
 

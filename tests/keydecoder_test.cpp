@@ -31,7 +31,7 @@ std::vector<int> keys_of(const std::vector<std::string>& chunks,
                          const KeyDecoder::Config& config = utf8_config()) {
   MemScreen screen(10, 2);
   Console::start(screen);
-  KeyInput::ByteKeys keys(config);
+  ByteKeys::Queue keys(config);
   Console::InputEvent e;
   for (const std::string& chunk : chunks) {
     if (chunk == kPause) {
@@ -277,7 +277,7 @@ TEST(KeyDecoder, OverlongSequenceIsOneKeyUpToItsFinalByte) {
 
 TEST(KeyDecoder, OverlongSequenceBrokenOffByTheTimeOut) {
   // The rest of an overlong sequence that never comes: after the time-out, bytes are keys again.
-  KeyInput::ByteKeys keys(utf8_config());
+  ByteKeys::Queue keys(utf8_config());
   const std::string start = "\x1b[" + std::string(40, '2');
   std::memcpy(keys.space(), start.data(), start.size());
   keys.added(start.size());

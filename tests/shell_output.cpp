@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "shell_output.h"
 
-#include "child.h"
+#include <cstdio>
 
 std::string shell_output(const std::string& command) {
   std::string out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child.h"
+#include "shell_output.h"
 
 namespace {
 

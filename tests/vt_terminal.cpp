@@ -30,7 +30,7 @@ bool VtTerminal::take_continued() {
   return c;
 }
 
-void VtTerminal::scroll_region_set(bool set) {
+void VtTerminal::mark_scroll_region(bool set) {
   log.push_back(std::string(set ? "region on" : "region off") + " at " +
                 std::to_string(bytes.size()));
 }

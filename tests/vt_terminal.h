@@ -26,7 +26,7 @@ class VtTerminal final : public Platforms::TerminalPort {
   bool size(uint32_t& cols, uint32_t& rows) override;
   bool take_resized() override;
   bool take_continued() override;
-  void scroll_region_set(bool set) override;
+  void mark_scroll_region(bool set) override;
   void release() override { released = true; }
 
   // ---- What a person sees

@@ -10,6 +10,7 @@
 
 #include "child.h"
 #include "program_pty.h"
+#include "shell_output.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ class Terminal final : public TerminalPort {
   }
   bool take_resized() override { return Tty::take_resized(); }
   bool take_continued() override { return Tty::take_continued(); }
-  void scroll_region_set(bool set) override { Tty::set_scroll_region_active(set); }
+  void mark_scroll_region(bool set) override { Tty::mark_scroll_region(set); }
   void release() override { Tty::release(); }
 
  private:

@@ -10,17 +10,13 @@
 #include <csignal>
 #include <string_view>
 
+#include "escapes.h"
 #include "os.h"
 
 namespace Tty {
 namespace {
 
-// Resets the scroll region to the whole screen. The reset homes the cursor, so the cursor is
-// saved before and restored after: the last page keeps its cursor.
-constexpr std::string_view kResetScrollRegion =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8";
+using Escapes::kResetScrollRegionKeepCursor;
 
 // ==== Settings ==================================================================================
 
@@ -259,7 +255,7 @@ void reset_scroll_region() {
     fd = g_screen_fd;
   }
   // Nothing to do about a failed write here: the terminal has gone or is full.
-  if (write(fd, kResetScrollRegion.data(), kResetScrollRegion.size()) < 0) {
+  if (write(fd, kResetScrollRegionKeepCursor.data(), kResetScrollRegionKeepCursor.size()) < 0) {
   }
 }
 
@@ -291,7 +287,7 @@ void set_settings_call(SetSettings call) {
   g_set_settings = call;
 }
 
-void set_scroll_region_active(bool active) {
+void mark_scroll_region(bool active) {
   g_region = active ? 1 : 0;
 }
 

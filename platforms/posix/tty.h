@@ -25,7 +25,7 @@ void release();
 
 // The screen may have a scroll region in force, which give_back resets: set before the region is
 // sent, cleared only after its reset has been sent.
-void set_scroll_region_active(bool active);
+void mark_scroll_region(bool active);
 
 // Every change of the terminal's settings goes through this call (tcsetattr by default), so
 // that a test can put its own in place: one that raises a signal in the middle of a change.

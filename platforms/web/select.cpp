@@ -28,7 +28,7 @@ class PageTerminal final : public TerminalPort {
   }
   bool take_resized() override { return false; }
   bool take_continued() override { return false; }
-  void scroll_region_set(bool) override {}
+  void mark_scroll_region(bool) override {}
   void release() override {}
 
  private:

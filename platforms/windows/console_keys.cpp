@@ -92,7 +92,7 @@ bool ConsoleKeys::read_event(Console::InputEvent& e) {
     }
   }
   if (ended_) {
-    e = KeyInput::end_of_input_key();
+    e = ByteKeys::end_of_input_key();
     return true;
   }
   const INPUT_RECORD& r = batch_[handed_++];

@@ -69,7 +69,7 @@ void ConsoleWindow::set_cursor(uint32_t x, uint32_t y) {
   cursor_x_ = x;
   cursor_y_ = y;
   cursor_moved_ = true;
-  done_call();
+  show_if_ended();
 }
 
 void ConsoleWindow::wait_for_input() {
@@ -106,7 +106,7 @@ void ConsoleWindow::clear_window(uint8_t attr) {
     c->Attributes = attr;
   }
   changed(start_.top, start_.bottom);
-  done_call();
+  show_if_ended();
 }
 
 void ConsoleWindow::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) {
@@ -119,7 +119,7 @@ void ConsoleWindow::write_run(uint32_t x, uint32_t y, const char* chars, uint32_
     c->Attributes = attr;
   }
   changed(y, y);
-  done_call();
+  show_if_ended();
 }
 
 void ConsoleWindow::scroll_window_up(uint8_t attr) {
@@ -132,7 +132,7 @@ void ConsoleWindow::scroll_window_up(uint8_t attr) {
     last[i].Attributes = attr;
   }
   changed(start_.top, start_.bottom);
-  done_call();
+  show_if_ended();
 }
 
 // ---- To the console ----------------------------------------------------------------------------
@@ -161,7 +161,7 @@ void ConsoleWindow::show() {
 }
 
 // After the console has stopped, what still comes is written at once.
-void ConsoleWindow::done_call() {
+void ConsoleWindow::show_if_ended() {
   if (shut_down_) show();
 }
 

@@ -38,7 +38,8 @@ class ConsoleWindow final : public Console::Platform {
   void show();
   void changed(uint32_t top, uint32_t bottom);
   CHAR_INFO* cell(uint32_t x, uint32_t y);
-  void done_call();
+  // After the console has ended, what still comes is shown at once.
+  void show_if_ended();
 
   HANDLE out_;
   Console::KeySource& keys_;

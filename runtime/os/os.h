@@ -1,6 +1,7 @@
 // The run-time's OS layer: the standard handles, bytes in and out, sleeping, processor faults,
 // the locale's character set and the end of the process. Everything else is written once above
-// it; one implementation file per system.
+// it. Each system implements it in files of its own name (posix.cpp, windows.cpp, web.cpp, and
+// codeloc_<system>.cpp for code locations).
 #pragma once
 
 #include <cstddef>

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Charset::init_for("UTF-8");
     ready = true;
   }
-  KeyInput::ByteKeys keys(KeyDecoder::Config{(split & 0x80) == 0, Charset::to_cp852});
+  ByteKeys::Queue keys(KeyDecoder::Config{(split & 0x80) == 0, Charset::to_cp852});
 
   size_t fed = 0;
   size_t events = 0;

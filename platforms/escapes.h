@@ -1,0 +1,28 @@
+// Every escape sequence the program sends to a terminal, in one place: the terminal screen's
+// drawing and the restore path's reset. Nothing else is sent: no colours, no cursor shape or
+// visibility, no alternate screen, no mouse or keyboard modes.
+#pragma once
+
+#include <string_view>
+
+namespace Escapes {
+
+// The cursor to row 1, column 1.
+inline constexpr std::string_view kCursorHome = "\x1b[H";
+// Blanks the whole screen; the cursor stays.
+inline constexpr std::string_view kClearScreen = "\x1b[2J";
+// The scroll region reset to the whole screen; it homes the cursor.
+inline constexpr std::string_view kWholeScreenScrolls = "\x1b[r";
+// The same reset for the way out, with the cursor saved before and restored after, so that the
+// last page keeps its cursor.
+inline constexpr std::string_view kResetScrollRegionKeepCursor =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+// With numbers, formatted where they are sent: "\x1b[<row>;<col>H" places the cursor;
+// "\x1b[1;<rows>r" makes the window's rows the scroll region (and homes the cursor), so that the
+// terminal's own line feed on the window's bottom row scrolls only the window.
+inline constexpr const char* kCursorPositionFormat = "\x1b[%u;%uH";
+inline constexpr const char* kWindowRowsScrollFormat = "\x1b[1;%ur";
+
+}  // namespace Escapes
