@@ -1,7 +1,11 @@
 #include "charset.h"
 
-#include <cstring>
+#include <strings.h>
 
+#include <cstring>
+#include <initializer_list>
+
+#include "cp852.h"
 #include "os.h"
 
 namespace Charset {
@@ -21,13 +25,30 @@ void build_plain_ascii() {
   }
 }
 
+bool named(const char* codeset, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (strcasecmp(codeset, n) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void init_for(const char* codeset) {
-  g_utf8 = std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+  g_utf8 = named(codeset, {"UTF-8", "utf8"});
+  const bool cp852 = named(codeset, {"CP852", "IBM852", "852"});
   build_plain_ascii();
   for (int c = 0x80; c < 256; ++c) {
-    const size_t n = Os::encode_cp852(static_cast<uint8_t>(c), codeset, g_bytes[c], kMaxBytes);
+    const auto byte = static_cast<uint8_t>(c);
+    size_t n = 0;
+    if (g_utf8) {
+      n = Cp852::to_utf8(byte, g_bytes[c], kMaxBytes);
+    } else if (cp852) {
+      g_bytes[c][0] = static_cast<char>(byte);
+      n = 1;
+    } else {
+      n = Os::encode_cp852(byte, codeset, g_bytes[c], kMaxBytes);
+    }
     if (n > 0) g_len[c] = static_cast<uint8_t>(n);
   }
   g_ready = true;

@@ -1,6 +1,7 @@
 // The program's characters are code page 852; the terminal's are those of the locale. One table,
-// built at start-up by the system's own conversion, maps each code page 852 byte to the locale's
-// bytes for it; key input is mapped back through the same table.
+// built at start-up, maps each code page 852 byte to the locale's bytes for it: from the console's
+// own code page table for UTF-8, by the system's conversion for any other character set. Key
+// input is mapped back through the same table.
 #pragma once
 
 #include <cstddef>

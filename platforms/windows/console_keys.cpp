@@ -1,17 +1,15 @@
 #include "console_keys.h"
 
 #include "bytekeys.h"
+#include "cp852.h"
 
 namespace Platforms {
 namespace {
 
 // The character of a key event in code page 852; "?" when the code page has none.
 uint8_t cp852_of(wchar_t c) {
-  if (c < 0x80) return static_cast<uint8_t>(c);
-  char out = '?';
-  BOOL lost = FALSE;
-  if (WideCharToMultiByte(852, WC_NO_BEST_FIT_CHARS, &c, 1, &out, 1, "?", &lost) != 1) return '?';
-  return static_cast<uint8_t>(out);
+  const int byte = Cp852::from_unicode(static_cast<char32_t>(c));
+  return byte < 0 ? '?' : static_cast<uint8_t>(byte);
 }
 
 uint8_t modifiers_of(DWORD state) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cp852.h"
 #include "system.h"
 
 namespace Platforms {
@@ -38,10 +39,8 @@ ConsoleWindow::ConsoleWindow(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& in
   cols_ = start_.right - start_.left + 1;
   rows_ = start_.bottom - start_.top + 1;
 
-  for (int c = 0; c < 256; ++c) {
-    const char byte = static_cast<char>(c);
-    if (MultiByteToWideChar(852, 0, &byte, 1, &unicode_[c], 1) != 1) unicode_[c] = L'?';
-  }
+  for (int c = 0; c < 256; ++c)
+    unicode_[c] = static_cast<wchar_t>(Cp852::to_unicode(static_cast<uint8_t>(c)));
   cells_.reset(new (std::nothrow) CHAR_INFO[static_cast<size_t>(cols_) * rows_]);
   if (!cells_) return;
   // The window as it is: start-up draws nothing, and a row the program writes only in part keeps

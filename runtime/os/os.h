@@ -52,7 +52,8 @@ void sleep_ms(uint32_t ms);
 // The character set of the locale the user chose; "UTF-8" where nothing more is known.
 const char* locale_codeset();
 // The bytes of code page 852 character `c` in `codeset`, transliterated where the set has no
-// such character; 0 when it has nothing for it.
+// such character; 0 when it has nothing for it. Asked only for a character set that is neither
+// UTF-8 nor code page 852 itself, which the console's own table serves.
 size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room);
 
 // ---- Processor faults and the end of the process ------------------------------------------

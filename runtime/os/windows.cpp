@@ -191,14 +191,9 @@ const char* locale_codeset() {
   return "UTF-8";
 }
 
-size_t encode_cp852(uint8_t c, const char*, char* out, size_t room) {
-  const char in = static_cast<char>(c);
-  wchar_t wide[2];
-  const int nw = MultiByteToWideChar(852, 0, &in, 1, wide, 2);
-  if (nw <= 0) return 0;
-  const int nb =
-      WideCharToMultiByte(CP_UTF8, 0, wide, nw, out, static_cast<int>(room), nullptr, nullptr);
-  return nb > 0 ? static_cast<size_t>(nb) : 0;
+// UTF-8 is served by the console's own code page table: there is no other character set.
+size_t encode_cp852(uint8_t, const char*, char*, size_t) {
+  return 0;
 }
 
 // ==== Processor faults ==========================================================================
