@@ -17,7 +17,6 @@ HAVE_WINDOWS_TOOLS := $(if $(and $(MINGW),$(wildcard $(WINE))),yes)
 EMXX := $(shell command -v em++)
 NPM := $(shell command -v npm)
 HAVE_WEB_TOOLS := $(if $(and $(EMXX),$(NPM)),yes)
-VERSION := $(shell awk '/^project/ { print $$3 }' CMakeLists.txt)
 
 build:
 	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
@@ -96,8 +95,7 @@ package-windows: windows
 
 # build/web/kartyas-<version>-web.zip
 package-web: web
-	@cd build/web && rm -rf zip && mkdir zip && cp kartyas.html ../../README.md ../../LICENSE zip/ && \
-		cd zip && cmake -E tar cf ../kartyas-$(VERSION)-web.zip --format=zip kartyas.html README.md LICENSE
+	@cd build/web && cpack
 
 # The packages, unpacked and run; the Debian package linted.
 test-packages: package package-windows package-web

@@ -1,5 +1,6 @@
-# Installing kartyas and packing it: a Debian package on Linux, a zip on Windows. One version,
-# the project's, names both and the manual page.
+# Installing kartyas and packing it, each system its own way: a Debian package on Linux, a zip
+# with kartyas.exe on Windows, a zip with the page for the web. One version, the project's, names
+# them all and the manual page.
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME kartyas)
@@ -7,7 +8,14 @@ set(CPACK_PACKAGE_VENDOR "the kartyas authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "deal a Hungarian-suited deck of 32 cards, one key at a time")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The zip holds the page (everything it needs is inside it), the README and the license.
+  install(FILES ${CMAKE_BINARY_DIR}/kartyas.html ${PROJECT_SOURCE_DIR}/README.md
+                ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-web)
+elseif(WIN32)
   # The zip holds the program, the README and the license, side by side.
   install(TARGETS kartyas RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
