@@ -114,9 +114,10 @@ console.log('   and in the 2 s from a key press: %s ms (the step, and the screen
 
 // ---- 4: a key press to the next step's text on the screen --------------------------------------
 
-const deal = ['Piros Also', 'Tok X', 'Piros IX', 'Zold VII', 'Zold IX', 'Piros X',
-  'Zold Kiraly', 'Makk IX', 'Makk Felso', 'Zold Asz', 'Zold VIII', 'Zold X', 'Zold Felso',
-  'Makk Also', 'Tok VII', 'Piros VIII', 'Tok VIII', 'Piros Asz', 'Makk Asz', 'Tok Felso'];
+// Steps 2 to 21, as the one written record of the deal gives them.
+const deal = readFileSync(path.join(root, 'tests', 'data', 'transcript.txt'), 'utf8').split('\n')
+  .filter((line) => line.startsWith('Kihúzott kártya:'))
+  .map((line) => line.slice('Kihúzott kártya:'.length)).slice(1, 21);
 const latencies = [];
 const frames = [];
 for (const card of deal) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -153,16 +154,29 @@ TEST(PakliUn, RandomCardOfOneCardSetIsThatCard) {
   EXPECT_TRUE(p.LAPOK[TOK][VIII]) << "the card stays in the set";
 }
 
+// The deal's order as the recorded transcript gives it (tests/data/transcript.txt).
+std::vector<TKARTYA> recorded_deal() {
+  std::vector<TKARTYA> cards;
+  std::ifstream in(KARTYAS_DATA "/transcript.txt");
+  const std::string drawn = "Kih\xc3\xbazott k\xc3\xa1rtya:";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(drawn, 0) != 0) continue;
+    const std::string name = line.substr(drawn.size());
+    for (int sz = MAKK; sz <= ZOLD; ++sz) {
+      for (int f = VII; f <= ASZ; ++f) {
+        const std::string suit(SzinUnit::SZIN2STRING(static_cast<TSZIN>(sz)).view());
+        const std::string rank(FiguUnit::FIGURA2STRING(static_cast<TFIGURA>(f)).view());
+        if (name == suit + " " + rank)
+          cards.push_back(card(static_cast<TSZIN>(sz), static_cast<TFIGURA>(f)));
+      }
+    }
+  }
+  return cards;
+}
+
 TEST(PakliUn, DealingTheFullDeckFollowsTheFixedOrder) {
-  const TKARTYA expected[32] = {
-      card(TOK, ALSO),    card(TOK, KIRALY),   card(PIROS, ALSO),  card(TOK, X),
-      card(PIROS, IX),    card(ZOLD, VII),     card(ZOLD, IX),     card(PIROS, X),
-      card(ZOLD, KIRALY), card(MAKK, IX),      card(MAKK, FELSO),  card(ZOLD, ASZ),
-      card(ZOLD, VIII),   card(ZOLD, X),       card(ZOLD, FELSO),  card(MAKK, ALSO),
-      card(TOK, VII),     card(PIROS, VIII),   card(TOK, VIII),    card(PIROS, ASZ),
-      card(MAKK, ASZ),    card(TOK, FELSO),    card(MAKK, KIRALY), card(PIROS, FELSO),
-      card(TOK, IX),      card(MAKK, X),       card(MAKK, VIII),   card(TOK, ASZ),
-      card(PIROS, VII),   card(PIROS, KIRALY), card(MAKK, VII),    card(ZOLD, ALSO)};
+  const std::vector<TKARTYA> expected = recorded_deal();
+  ASSERT_EQ(expected.size(), 32u);
   Runtime::RANDSEED = 0;  // the stream a run starts with
   Runtime::GENRAND_MT19937();
   Runtime::RANDSEED = 0;

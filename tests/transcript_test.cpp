@@ -1,11 +1,14 @@
 // The whole program run with standard input and output not terminals: its transcript, line by
-// line, against an expectation built here from the deal's tables.
+// line, against tests/data/transcript.txt, the one written record of the deal that every test
+// and benchmark reads; and that record against an expectation built here from the deal's tables
+// and the listing rules.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,16 +109,31 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+std::string data_file() {
+  std::ifstream in(KARTYAS_DATA "/transcript.txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void expect_same_lines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+}
+
+TEST(Transcript, TheRecordedDealIsWhatTheTablesGive) {
+  const std::vector<std::string> want = expected_transcript();
+  EXPECT_EQ(want.size(), 14u + 32 * 14 + 1);
+  expect_same_lines(lines_of(data_file()), want);
+}
+
 TEST(Transcript, WholeRunLineByLine) {
   const std::string out =
       shell_output("LC_ALL=C.UTF-8 " KARTYAS_BIN " </dev/null; echo \"status=$?\"");
-  const std::vector<std::string> got = lines_of(out);
-  std::vector<std::string> want = expected_transcript();
+  std::vector<std::string> want = lines_of(data_file());
   want.push_back("status=0");
-  ASSERT_EQ(got.size(), want.size()) << out.substr(0, 2000);
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+  expect_same_lines(lines_of(out), want);
   EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are single line feeds";
-  EXPECT_EQ(want.size(), 14u + 32 * 14 + 1 + 1);
 }
 
 size_t count_of(const std::string& text, const std::string& what) {

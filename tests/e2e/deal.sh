@@ -1,13 +1,11 @@
-# The deal's expected text, built from its tables: the fixed order in which the cards are drawn,
-# the suits and ranks in card order, and the listing's layout. Sourced by the terminal tests.
+# The deal's expected text, built from the order in which the cards are drawn (as the one
+# written record of the deal, tests/data/transcript.txt, gives it), the suits and ranks in card
+# order, and the listing's layout. Sourced by the terminal tests, the Wine test and the browser
+# test.
 
 SUITS=(Makk Piros Tok Zold)
 RANKS=(VII VIII IX X Also Felso Kiraly Asz)
-DEAL=("Tok Also" "Tok Kiraly" "Piros Also" "Tok X" "Piros IX" "Zold VII" "Zold IX" "Piros X"
-  "Zold Kiraly" "Makk IX" "Makk Felso" "Zold Asz" "Zold VIII" "Zold X" "Zold Felso" "Makk Also"
-  "Tok VII" "Piros VIII" "Tok VIII" "Piros Asz" "Makk Asz" "Tok Felso" "Makk Kiraly"
-  "Piros Felso" "Tok IX" "Makk X" "Makk VIII" "Tok Asz" "Piros VII" "Piros Kiraly" "Makk VII"
-  "Zold Also")
+mapfile -t DEAL < <(sed -n 's/^Kihúzott kártya://p' "$(dirname "${BASH_SOURCE[0]}")/../data/transcript.txt")
 
 # card_value "Suit Rank": its place in card order, suit first.
 card_value() {

@@ -18,21 +18,7 @@ check "waits after step 1" equals "$(cursor)" "0,28"
 
 start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
-expected_step1="Kihúzott kártya:Tok Also
-Asztal:
-  Makk:$full
- Piros:$full
-   Tok:VII VIII IX X Felso Kiraly Asz 
-  Zold:$full
-Kéz:
-  Makk:
- Piros:
-   Tok:Also 
-  Zold:
-Legjobb lapom:Tok Also
-Legrosszabb lapom:Tok Also
-"
-check "first step under the scrolled opening" equals "$(screen | sed -n '11,24p')" "$(printf '%s' "$expected_step1")"
+check "first step under the scrolled opening" equals "$(screen | sed -n '11,24p')" "$(step_lines 1 | head -n 14)"
 check "opening scrolled by four rows" equals "$(row 1)" " Piros:$full"
 check "row 25 empty" equals "$(row 25)" ""
 check "cursor on row 25" equals "$(cursor)" "0,24"
@@ -41,21 +27,7 @@ check "cursor on row 25" equals "$(cursor)" "0,24"
 
 for i in $(seq 31); do keys x; done
 wait_for_screen "Zold Also"
-expected_step32="Kihúzott kártya:Zold Also
-Asztal:
-  Makk:
- Piros:
-   Tok:
-  Zold:
-Kéz:
-  Makk:$full
- Piros:$full
-   Tok:$full
-  Zold:$full
-Legjobb lapom:Zold Asz
-Legrosszabb lapom:Makk VII
-"
-check "last step: table empty, hand full" equals "$(screen | sed -n '11,24p')" "$(printf '%s' "$expected_step32")"
+check "last step: table empty, hand full" equals "$(screen | sed -n '11,24p')" "$(step_lines 32 | head -n 14)"
 keys x
 settle
 check "still waiting before the closing page" equals "$(row 11)" "Kihúzott kártya:Zold Also"
