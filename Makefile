@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-quick test-asan test-windows test-web test-packages windows web build install \
+.PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-packages windows web build install \
 	package package-windows package-web clean
 
 PRESET ?= $(if $(CI),dev,default)
@@ -53,6 +53,29 @@ test-quick:
 
 test-asan:
 	@cmake --workflow --preset asan
+
+# Linux on 64-bit ARM, cross-built (g++-aarch64-linux-gnu); the suites that start no child
+# process run under qemu-aarch64 (qemu-user). KARTYAS_REQUIRE_AARCH64=1 (CI) makes a missing tool
+# an error instead of a note.
+AARCH64_GXX := $(shell command -v aarch64-linux-gnu-g++)
+QEMU_AARCH64 := $(shell command -v qemu-aarch64)
+aarch64:
+	@test -f build/aarch64/build.ninja || cmake --preset aarch64 >/dev/null
+	@cmake --build --preset aarch64
+
+test-aarch64:
+ifeq ($(and $(AARCH64_GXX),$(QEMU_AARCH64)),)
+ifeq ($(KARTYAS_REQUIRE_AARCH64),1)
+	@echo "the aarch64 tests cannot run: g++-aarch64-linux-gnu or qemu-user is missing"
+	@exit 1
+else
+	@echo "== aarch64 left out: g++-aarch64-linux-gnu or qemu-user is not installed"
+endif
+else
+	@$(MAKE) --no-print-directory aarch64
+	@echo "== aarch64: the suites without child processes under qemu-aarch64"
+	@ctest --preset aarch64 -j2 --no-tests=error
+endif
 
 # kartyas.exe and the test suite, cross-built with mingw-w64.
 windows:

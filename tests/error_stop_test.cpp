@@ -198,6 +198,16 @@ __attribute__((noinline)) int recurse_forever(int depth) {
   return g_keep_going ? recurse_forever(depth + 1) + pad[0] : 0;
 }
 
+// An instruction the processor does not know. (__builtin_trap is one on x86-64, but a
+// breakpoint on AArch64.)
+void illegal_instruction() {
+#if defined(__aarch64__)
+  asm volatile("udf #0");
+#else
+  __builtin_trap();
+#endif
+}
+
 TEST(ErrorStop, ProcessorFaultsEndThroughTheErrorStop) {
   struct Case {
     const char* what;
@@ -205,26 +215,28 @@ TEST(ErrorStop, ProcessorFaultsEndThroughTheErrorStop) {
     int code;
   };
   const Case cases[] = {
-      {"write through a null pointer", [] { write_through_null(); }, 216},
-      {"integer division by zero",
-       [] {
-         volatile int zero = 0;
-         volatile int result = divide(1, zero);
-         (void)result;
-       },
-       200},
-#ifdef _WIN32
-      {"other arithmetic fault",
-       [] { RaiseException(EXCEPTION_FLT_INVALID_OPERATION, 0, 0, nullptr); }, 207},
-      {"illegal instruction", [] { __builtin_trap(); }, 216},
-      {"bus error", [] { RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 0, nullptr); }, 216},
-#else
-      {"other arithmetic fault", [] { raise(SIGFPE); }, 207},
-      {"illegal instruction", [] { __builtin_trap(); }, 216},
-      {"bus error", [] { raise(SIGBUS); }, 216},
-      {"SIGSEGV sent from outside", [] { kill(getpid(), SIGSEGV); }, 216},
+    {"write through a null pointer", [] { write_through_null(); }, 216},
+#if !defined(__aarch64__)  // AArch64 divides by zero without a fault: the quotient is 0
+    {"integer division by zero",
+     [] {
+       volatile int zero = 0;
+       volatile int result = divide(1, zero);
+       (void)result;
+     },
+     200},
 #endif
-      {"stack overflow", [] { recurse_forever(0); }, 202},
+#ifdef _WIN32
+    {"other arithmetic fault",
+     [] { RaiseException(EXCEPTION_FLT_INVALID_OPERATION, 0, 0, nullptr); }, 207},
+    {"illegal instruction", illegal_instruction, 216},
+    {"bus error", [] { RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 0, nullptr); }, 216},
+#else
+    {"other arithmetic fault", [] { raise(SIGFPE); }, 207},
+    {"illegal instruction", illegal_instruction, 216},
+    {"bus error", [] { raise(SIGBUS); }, 216},
+    {"SIGSEGV sent from outside", [] { kill(getpid(), SIGSEGV); }, 216},
+#endif
+    {"stack overflow", [] { recurse_forever(0); }, 202},
   };
   for (const Case& c : cases) expect_stop_after_output(c.what, c.body, c.code);
 }

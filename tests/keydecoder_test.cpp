@@ -248,6 +248,10 @@ TEST(KeyDecoder, SingleByteLocale) {
   GTEST_SKIP() << "text off the console is UTF-8 on Windows";
 #endif
   Charset::init_for("ISO-8859-2");
+  if (Charset::from_cp852(0xA0) == "?") {
+    Charset::init_for("UTF-8");
+    GTEST_SKIP() << "the C library has no converter for ISO-8859-2 here (its gconv modules)";
+  }
   const KeyDecoder::Config config{false, Charset::to_cp852};
   // ISO-8859-2: 0xE1 a acute, 0xF5 o double acute.
   EXPECT_EQ(keys_of(std::vector<std::string>{"\xe1\xf5x"}, config),

@@ -15,7 +15,8 @@ file(READ ${KARTYAS_XTERM_DIR}/css/xterm.css KARTYAS_XTERM_CSS)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/page.html KARTYAS_PAGE)
 string(REPLACE "/*@XTERM_CSS@*/" "${KARTYAS_XTERM_CSS}" KARTYAS_PAGE "${KARTYAS_PAGE}")
 string(REPLACE "/*@XTERM_JS@*/" "${KARTYAS_XTERM_JS}" KARTYAS_PAGE "${KARTYAS_PAGE}")
-set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html)
+# Cached, so that kartyas_web_page() sees it from every folder that makes a page.
+set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html CACHE INTERNAL "the page around a program")
 file(WRITE ${KARTYAS_SHELL} "${KARTYAS_PAGE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html
              ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css)
@@ -39,9 +40,7 @@ function(kartyas_web_page target)
     -O3
     "-sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=0,--flexible-inline-max-function-size=0,--one-caller-inline-max-function-size=0"
     -sSTACK_OVERFLOW_CHECK=2
-    --js-library ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js
     "-sEXPORTED_FUNCTIONS=[_main,_kartyas_trap,_kartyas_trap_message,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
     "-sEXPORTED_RUNTIME_METHODS=[stackRestore,stringToUTF8,HEAPU8]")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL}
-                                                           ${PROJECT_SOURCE_DIR}/runtime/os/web_stack.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL})
 endfunction()

@@ -1,7 +1,7 @@
 // The run-time's OS layer: the standard handles, bytes in and out, sleeping, processor faults,
 // the locale's character set and the end of the process. Everything else is written once above
-// it. Each system implements it in files of its own name (posix.cpp, windows.cpp, web.cpp, and
-// codeloc_<system>.cpp for code locations).
+// it. Each system implements it in a folder of its own (linux/, windows/, web/): os.cpp, and
+// codeloc.cpp for the code locations of codeloc.h. PORTING.md says what a new system provides.
 #pragma once
 
 #include <cstddef>

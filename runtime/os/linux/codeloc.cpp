@@ -1,3 +1,6 @@
+// Code locations on Linux: offsets from the executable's load address (ELF program headers, read
+// with dl_iterate_phdr, which glibc and the other Linux C libraries have; not POSIX), and the
+// return addresses above a failure from the compiler's unwinder.
 #include <link.h>
 #include <unwind.h>
 

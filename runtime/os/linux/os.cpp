@@ -1,4 +1,6 @@
-// The OS layer on POSIX systems.
+// The OS layer on Linux. Most of it is POSIX (file descriptors, poll, signals, iconv for the
+// locale's character set, clock_nanosleep); Linux's own are pipe2, the registers of a fault's
+// ucontext (x86-64 and AArch64 here), and the C library's names of its locales.
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
