@@ -1,5 +1,6 @@
 # The web page: one HTML file that holds the program (WebAssembly, embedded), xterm.js and its
-# style sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first).
+# style sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first), by
+# make_shell.cmake at build time.
 set(KARTYAS_XTERM_DIR ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm
     CACHE PATH "xterm.js as npm installed it")
 foreach(part lib/xterm.js css/xterm.css)
@@ -8,18 +9,18 @@ foreach(part lib/xterm.js css/xterm.css)
   endif()
 endforeach()
 
-file(READ ${KARTYAS_XTERM_DIR}/lib/xterm.js KARTYAS_XTERM_JS)
-# The source map is not in the page.
-string(REGEX REPLACE "//# sourceMappingURL=[^\n]*\n?$" "" KARTYAS_XTERM_JS "${KARTYAS_XTERM_JS}")
-file(READ ${KARTYAS_XTERM_DIR}/css/xterm.css KARTYAS_XTERM_CSS)
-file(READ ${CMAKE_CURRENT_LIST_DIR}/page.html KARTYAS_PAGE)
-string(REPLACE "/*@XTERM_CSS@*/" "${KARTYAS_XTERM_CSS}" KARTYAS_PAGE "${KARTYAS_PAGE}")
-string(REPLACE "/*@XTERM_JS@*/" "${KARTYAS_XTERM_JS}" KARTYAS_PAGE "${KARTYAS_PAGE}")
 # Cached, so that kartyas_web_page() sees it from every folder that makes a page.
 set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html CACHE INTERNAL "the page around a program")
-file(WRITE ${KARTYAS_SHELL} "${KARTYAS_PAGE}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html
-             ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css)
+# Made at build time: an edit of the page rebuilds it, and relinks each page, without configuring
+# again.
+add_custom_command(
+  OUTPUT ${KARTYAS_SHELL}
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/page.html -DXTERM_DIR=${KARTYAS_XTERM_DIR}
+          -DSHELL=${KARTYAS_SHELL} -P ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
+          ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css
+  VERBATIM)
+add_custom_target(page_shell DEPENDS ${KARTYAS_SHELL})
 
 # kartyas_web_page(target [exported function...]): the target becomes a page, <target>.html in
 # the build folder.
@@ -43,4 +44,5 @@ function(kartyas_web_page target)
     "-sEXPORTED_FUNCTIONS=[_main,_kartyas_trap,_kartyas_trap_message,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
     "-sEXPORTED_RUNTIME_METHODS=[stackRestore,stringToUTF8,HEAPU8]")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL})
+  add_dependencies(${target} page_shell)
 endfunction()
