@@ -18,7 +18,7 @@ check "waits after step 1" equals "$(cursor)" "0,28"
 
 start 80 25
 wait_for_screen "Legrosszabb lapom:Tok Also"
-check "first step under the scrolled opening" equals "$(screen | sed -n '11,24p')" "$(step_lines 1 | head -n 14)"
+check "first step under the scrolled opening, the cursor's row empty" equals "$(plain)" "$(window_after 1 25)"
 check "opening scrolled by four rows" equals "$(row 1)" " Piros:$full"
 check "row 25 empty" equals "$(row 25)" ""
 check "cursor on row 25" equals "$(cursor)" "0,24"
@@ -27,10 +27,10 @@ check "cursor on row 25" equals "$(cursor)" "0,24"
 
 for i in $(seq 31); do keys x; done
 wait_for_screen "Zold Also"
-check "last step: table empty, hand full" equals "$(screen | sed -n '11,24p')" "$(step_lines 32 | head -n 14)"
+check "last step: table empty, hand full" equals "$(plain)" "$(window_after 32 25)"
 keys x
 settle
-check "still waiting before the closing page" equals "$(row 11)" "Kihúzott kártya:Zold Also"
+check "still waiting before the closing page" equals "$(plain)" "$(window_after 32 25)"
 keys x
 wait_for_screen "Kártyakeverés"
 check "closing page" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
@@ -46,11 +46,11 @@ wait_for_screen "Legrosszabb lapom:Tok Also"
 keys F1
 wait_for_screen "Kihúzott kártya:Piros Also"
 settle
-check "F1 satisfies two waits" equals "$(row 11)" "Kihúzott kártya:Piros Also"
+check "F1 satisfies two waits" equals "$(plain)" "$(window_after 3 25)"
 keys Up Down F12  # six characters: steps 4 to 9
 wait_for_screen "Kihúzott kártya:Zold Kiraly"
 settle
-check "arrows and F12 count two each" equals "$(row 11)" "Kihúzott kártya:Zold Kiraly"
+check "arrows and F12 count two each" equals "$(plain)" "$(window_after 9 25)"
 keys -l "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"  # 40 keys typed ahead: all but the last end the run
 check "typed-ahead keys all count" equals "$(wait_for_status)" "0"
 check "terminal settings as found after typed-ahead keys" settings_unchanged
@@ -64,7 +64,7 @@ for k in Enter Escape Tab BSpace C-s C-q; do
 done
 wait_for_screen "Kihúzott kártya:Zold IX"
 settle
-check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" equals "$(row 11)" "Kihúzott kártya:Zold IX"
+check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" equals "$(plain)" "$(window_after 7 25)"
 
 # ---- Mouse reports left on by an earlier program count as no key ----------------------------
 
@@ -75,7 +75,7 @@ keys -H 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 3c 30 3b 31 32 3b 35 6d  # the same 
 keys x
 wait_for_screen "Kihúzott kártya:Tok Kiraly"
 settle
-check "two mouse clicks and a key: one step" equals "$(row 11)" "Kihúzott kártya:Tok Kiraly"
+check "two mouse clicks and a key: one step" equals "$(plain)" "$(window_after 2 25)"
 keys C-c
 check "mouse reports: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "mouse reports: terminal settings as found" settings_unchanged
@@ -95,12 +95,12 @@ wait_for_screen "Legrosszabb lapom:Tok Also"
 keys -l "é"  # two bytes; istrip would make them two keys
 wait_for_screen "Kihúzott kártya:Tok Kiraly"
 settle
-check "stty istrip: an accented letter is one key" equals "$(row 11)" "Kihúzott kártya:Tok Kiraly"
+check "stty istrip: an accented letter is one key" equals "$(plain)" "$(window_after 2 25)"
 keys Enter  # ignored as a carriage return under igncr, unless the program clears it
 keys Enter
 wait_for_screen "Kihúzott kártya:Tok X"
 settle
-check "stty igncr: Enter is a key" equals "$(row 11)" "Kihúzott kártya:Tok X"
+check "stty igncr: Enter is a key" equals "$(plain)" "$(window_after 4 25)"
 keys C-c
 check "stty igncr istrip: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "stty igncr istrip: the user's settings back exactly" settings_unchanged

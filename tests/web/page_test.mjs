@@ -26,13 +26,14 @@ function fromDealTables(command) {
   const script = `. '${path.join(here, '..', 'e2e', 'deal.sh')}'; ${command}`;
   return execFileSync('bash', ['-c', script], { encoding: 'utf8' }).replace(/\n$/, '').split('\n');
 }
-const DEAL = fromDealTables('printf "%s\\n" "${DEAL[@]}"');
-const windowAfter = (step) => fromDealTables(`window_after ${step} 25`);
+const windows = new Map();
+const windowAfter = (step) => {
+  if (!windows.has(step)) windows.set(step, fromDealTables(`window_after ${step} 25`));
+  return windows.get(step);
+};
 const stepLines = (step) => fromDealTables(`step_lines ${step}`).filter((l) => l !== '');
-const drawnLine = (step) => 'Kihúzott kártya:' + DEAL[step - 1];
 const closingPage = [' '.repeat(33) + 'Kártyakeverés', ...Array(24).fill('')];
 const endLine = (status) => `A program véget ért, kilépési kód: ${status}.`;
-const stepOne = 'Legrosszabb lapom:Tok Also';
 
 // ---- Assertions, as tests/check.sh counts them ----------------------------------------------
 
@@ -109,6 +110,10 @@ async function until(page, fn, arg, timeout = 10000) {
 }
 const waitForRow = (page, y, text) => until(page, ([y, text]) =>
   window.kartyasPage !== undefined && window.kartyasPage.screen()[y - 1] === text, [y, text]);
+// The whole screen as the deal's record gives it after a step: no row is named.
+const waitForScreen = (page, want) => until(page, (want) => window.kartyasPage !== undefined &&
+  JSON.stringify(window.kartyasPage.screen()) === JSON.stringify(want), want);
+const waitForStep = (page, step) => waitForScreen(page, windowAfter(step));
 async function waitForStatus(page) {
   if (!await until(page, () => document.body.hasAttribute('data-status'))) return 'none';
   return statusText(page);
@@ -116,9 +121,9 @@ async function waitForStatus(page) {
 // A key, then the step it leads to, and no further one a moment later.
 async function pressAndSee(page, what, press, step) {
   await press();
-  await waitForRow(page, 11, drawnLine(step));
+  await waitForStep(page, step);
   await sleep(150);
-  equals(`${what}: step ${step}`, (await rows(page))[10], drawnLine(step));
+  equals(`${what}: step ${step}`, await rows(page), windowAfter(step));
 }
 async function noMessages(page, what) {
   equals(`${what}: no error or warning in the console`, await page.messages(), []);
@@ -129,7 +134,7 @@ async function noMessages(page, what) {
 async function theDealFromDisk(engine) {
   group = 'deal, keys, end';
   const page = await engine.open(fromDisk('kartyas.html'));
-  check('from disk: step 1 shown', await waitForRow(page, 23, stepOne));
+  check('from disk: step 1 shown', await waitForStep(page, 1));
   equals('from disk: the screen after step 1, as on a POSIX terminal', await rows(page), windowAfter(1));
   equals('the title, now in the history', await page.evaluate(() => window.kartyasPage.line(0)),
     ' '.repeat(32) + 'Kártyás program');
@@ -148,14 +153,14 @@ async function theDealFromDisk(engine) {
   await pressAndSee(page, 'Home counts two', () => page.press('Home'), 11);
   await pressAndSee(page, 'Alt+a counts two', () => page.press('Alt+a'), 13);
   await page.type('k'.repeat(19));  // typed ahead: steps 14 to 32
-  check('keys typed ahead all count: step 32', await waitForRow(page, 11, drawnLine(32)));
+  check('keys typed ahead all count: step 32', await waitForStep(page, 32));
   equals('the screen after step 32', await rows(page), windowAfter(32));
   await page.press('k');
   await sleep(150);
-  equals('the key after step 32 does not show the closing page yet', (await rows(page))[10],
-    drawnLine(32));
+  equals('the key after step 32 does not show the closing page yet', await rows(page),
+    windowAfter(32));
   await page.press('k');
-  check('the closing page after one more key', await waitForRow(page, 1, closingPage[0]));
+  check('the closing page after one more key', await waitForScreen(page, closingPage));
   equals('the closing page', await rows(page), closingPage);
   await page.press('k');
   equals('the last key ends it with status 0', await waitForStatus(page), endLine(0));
@@ -169,7 +174,7 @@ async function theDealFromAServer(engine) {
   group = 'deal, keys, end';
   const before = requests.length;
   const page = await engine.open(fromServer('kartyas.html'));
-  check('from a server: step 1 shown', await waitForRow(page, 23, stepOne));
+  check('from a server: step 1 shown', await waitForStep(page, 1));
   equals('from a server: the screen after step 1', await rows(page), windowAfter(1));
   await page.type('x'.repeat(34));
   equals('from a server: 34 keys end it with status 0', await waitForStatus(page), endLine(0));
@@ -186,7 +191,7 @@ async function theDealFromAServer(engine) {
 async function keysFromAnywhere(engine) {
   group = 'keys from anywhere';
   const page = await engine.open(fromDisk('kartyas.html'));
-  await waitForRow(page, 23, stepOne);
+  await waitForStep(page, 1);
   const margin = await page.evaluate(() => {
     const r = document.getElementById('terminal').getBoundingClientRect();
     return { x: Math.max(2, r.left / 2), y: r.bottom + 40 };
@@ -232,7 +237,7 @@ async function anyWindow(engine) {
   ];
   for (const [what, first, then] of cases) {
     const page = await engine.open(fromDisk('kartyas.html'), first);
-    await waitForRow(page, 23, stepOne);
+    await waitForStep(page, 1);
     await page.resize(then);
     await sleep(400);
     const got = await page.evaluate(layout);
@@ -248,7 +253,7 @@ async function anyWindow(engine) {
 async function screenReader(engine) {
   group = 'screen reader';
   const page = await engine.open(fromDisk('kartyas.html'));
-  await waitForRow(page, 23, stepOne);
+  await waitForStep(page, 1);
   const has = (text, lines) => lines.every((l) => text.includes(l));
   const squeeze = (s) => s.replace(/[ \u00a0]+/g, ' ');
   const want = (step) => stepLines(step).map((l) => squeeze(l.trim()));
@@ -264,7 +269,7 @@ async function screenReader(engine) {
   const first = await settled(want(1));
   check('the accessibility tree holds step 1\'s lines', has(first, want(1)), first.slice(0, 600));
   await page.press('x');
-  await waitForRow(page, 11, drawnLine(2));
+  await waitForStep(page, 2);
   const second = await settled(want(2));
   check('after a key, it holds step 2\'s lines', has(second, want(2)), second.slice(0, 600));
   equals('the terminal\'s input is labelled in Hungarian',
@@ -277,11 +282,11 @@ async function screenReader(engine) {
 async function aPhone(engine) {
   group = 'any window';
   const page = await engine.open(fromServer('kartyas.html'), { width: 390, height: 844, touch: true });
-  check('on a phone: step 1 shown', await waitForRow(page, 23, stepOne));
+  check('on a phone: step 1 shown', await waitForStep(page, 1));
   await page.tap('#terminal');
-  check('a tap deals the next card', await waitForRow(page, 11, drawnLine(2)));
+  check('a tap deals the next card', await waitForStep(page, 2));
   await page.tap('#terminal');
-  check('and so does the next tap', await waitForRow(page, 11, drawnLine(3)));
+  check('and so does the next tap', await waitForStep(page, 3));
   await page.close();
 }
 
@@ -304,7 +309,7 @@ async function aHostThatRefuses(engine) {
     shown.includes('nem tud elindulni') && shown.includes('wasm-unsafe-eval'), shown);
   await page.close();
   page = await engine.open(fromServer('needed/kartyas.html'));
-  check('under the policy the README gives: step 1 shown', await waitForRow(page, 23, stepOne));
+  check('under the policy the README gives: step 1 shown', await waitForStep(page, 1));
   check('under it, the notice is hidden', await page.evaluate(() =>
     document.getElementById('nostart').getClientRects().length === 0));
   await noMessages(page, 'under the policy the README gives');

@@ -63,15 +63,14 @@ check "the title row" equals "$(plain_row 1)" "$(printf '%32s' '')Kártyás prog
 check "the opening table heading" equals "$(plain_row 3)" "Asztal:"
 
 start 80 25
-check "the screen after step 1, as on Linux" equals "$(plain | sed -n '11,24p')" \
-  "$(step_lines 1 | sed 's/ *$//')"
+check "the screen after step 1, as on Linux" equals "$(plain)" "$(window_after 1 25)"
 check "the opening scrolled by four rows" equals "$(plain_row 1)" " Piros:VII VIII IX X Also Felso Kiraly Asz"
 check "row 25 empty" equals "$(plain_row 25)" ""
 check "the cursor on row 25" equals "$(cursor)" "0,24"
 keys F1
 wait_for_screen "Kihúzott kártya:Piros Also"
 sleep 0.5
-check "F1 satisfies two waits" equals "$(plain_row 11)" "Kihúzott kártya:Piros Also"
+check "F1 satisfies two waits" equals "$(plain)" "$(window_after 3 25)"
 keys -l "$(printf 'k%.0s' $(seq 31))"  # typed ahead: steps 4 to 32 and the closing page
 wait_for_screen "Kártyakeverés"
 sleep 0.5
