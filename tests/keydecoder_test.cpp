@@ -68,6 +68,13 @@ struct Case {
   std::vector<int> chars;
 };
 
+// The same, with the bytes in the reads (and pauses) the terminal gives them.
+struct SplitCase {
+  const char* what;
+  std::vector<std::string> chunks;
+  std::vector<int> chars;
+};
+
 TEST(KeyDecoder, EveryFamilyOfKeys) {
   const Case cases[] = {
       // Plain characters and controls
@@ -160,11 +167,6 @@ TEST(KeyDecoder, EveryFamilyOfKeys) {
 
 // A mouse report is no key, in whatever encoding the terminal sends it; the key after it counts.
 TEST(KeyDecoder, MouseReportsGiveNoKey) {
-  struct SplitCase {
-    const char* what;
-    std::vector<std::string> chunks;
-    std::vector<int> chars;
-  };
   const SplitCase cases[] = {
       {"X10 press and release at column 1, row 1", {"\x1b[M !!\x1b[M#!!x"}, {'x'}},
       {"X10 with coordinate bytes of 128 and above", {"\x1b[M \x80\xff\x1b[M#\xff\x80x"}, {'x'}},
@@ -194,11 +196,6 @@ TEST(KeyDecoder, MouseReportsGiveNoKey) {
 // What starts like a report but is not what a terminal sends is typing: Alt+[ (0, 26), then each
 // byte after it a key of its own.
 TEST(KeyDecoder, WhatNoTerminalSendsIsTyping) {
-  struct SplitCase {
-    const char* what;
-    std::vector<std::string> chunks;
-    std::vector<int> chars;
-  };
   const SplitCase cases[] = {
       {"Alt+[, M and three letters, with a pause",
        {"\x1b[M", kPause, "abc"},
@@ -218,11 +215,6 @@ TEST(KeyDecoder, WhatNoTerminalSendsIsTyping) {
 }
 
 TEST(KeyDecoder, SplitAcrossReads) {
-  struct SplitCase {
-    const char* what;
-    std::vector<std::string> chunks;
-    std::vector<int> chars;
-  };
   const SplitCase cases[] = {
       {"ESC, then the rest of an arrow before the time-out", {"\x1b", "[", "A"}, {0, 72}},
       {"F5 byte by byte", {"\x1b", "[", "1", "5", "~"}, {0, 63}},
@@ -261,11 +253,6 @@ TEST(KeyDecoder, SingleByteLocale) {
 
 TEST(KeyDecoder, OverlongSequenceIsOneKeyUpToItsFinalByte) {
   const std::string digits(100, '1');
-  struct SplitCase {
-    const char* what;
-    std::vector<std::string> chunks;
-    std::vector<int> chars;
-  };
   const SplitCase cases[] = {
       {"CSI with 100 digits", {"\x1b[" + digits + "~"}, {0, 255}},
       {"then a letter", {"\x1b[" + digits + "~x"}, {0, 255, 'x'}},

@@ -116,6 +116,21 @@ void set_key_mode(termios& t) {
   t.c_cc[VTIME] = 0;
 }
 
+// The region reset, unless the terminal would make the write wait: a terminal that has stopped
+// reading keeps its region, and the program still ends at once. Without a non-blocking file of
+// its own, only a terminal that has room for output is written to.
+void reset_scroll_region() {
+  int fd = g_reset_fd;
+  if (fd < 0) {
+    pollfd p{g_screen_fd, POLLOUT, 0};
+    if (poll(&p, 1, 0) != 1 || (p.revents & POLLOUT) == 0) return;
+    fd = g_screen_fd;
+  }
+  // Nothing to do about a failed write here: the terminal has gone or is full.
+  if (write(fd, kResetScrollRegionKeepCursor.data(), kResetScrollRegionKeepCursor.size()) < 0) {
+  }
+}
+
 // ==== Signals ===================================================================================
 
 // Every signal whose default action ends the process, but SIGKILL (which cannot be caught) and
@@ -241,25 +256,6 @@ void take(bool input_tty, Output output) {
   g_taken = true;
   apply_program_mode();
 }
-
-namespace {
-
-// The region reset, unless the terminal would make the write wait: a terminal that has stopped
-// reading keeps its region, and the program still ends at once. Without a non-blocking file of
-// its own, only a terminal that has room for output is written to.
-void reset_scroll_region() {
-  int fd = g_reset_fd;
-  if (fd < 0) {
-    pollfd p{g_screen_fd, POLLOUT, 0};
-    if (poll(&p, 1, 0) != 1 || (p.revents & POLLOUT) == 0) return;
-    fd = g_screen_fd;
-  }
-  // Nothing to do about a failed write here: the terminal has gone or is full.
-  if (write(fd, kResetScrollRegionKeepCursor.data(), kResetScrollRegionKeepCursor.size()) < 0) {
-  }
-}
-
-}  // namespace
 
 void give_back() {
   // In the background the terminal is the shell's: its settings are not the program's to change,

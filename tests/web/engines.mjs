@@ -31,13 +31,15 @@ export function installed(name) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Messages of the page's own console and its uncaught errors, as the engines report them.
-function recorder() {
+// The page's own console errors and warnings and its uncaught errors, as playwright and
+// puppeteer both report them (a warning is 'warning' in one, 'warn' in the other).
+function recordMessages(page) {
   const list = [];
-  return {
-    list,
-    add: (kind, text) => list.push(`${kind}: ${text}`),
-  };
+  page.on('console', (m) => {
+    if (['error', 'warning', 'warn'].includes(m.type())) list.push(`${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => list.push(`uncaught: ${e.message}`));
+  return list;
 }
 
 // ---- Chromium ---------------------------------------------------------------------------------
@@ -58,11 +60,7 @@ async function launchChromium() {
         hasTouch: !!view.touch, isMobile: !!view.touch,
       });
       const page = await context.newPage();
-      const log = recorder();
-      page.on('console', (m) => {
-        if (m.type() === 'error' || m.type() === 'warning') log.add(m.type(), m.text());
-      });
-      page.on('pageerror', (e) => log.add('uncaught', e.message));
+      const messages = recordMessages(page);
       await page.goto(url);
       return {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -71,7 +69,7 @@ async function launchChromium() {
         click: (x, y) => page.mouse.click(x, y),
         tap: (selector) => page.tap(selector),
         resize: (v) => page.setViewportSize({ width: v.width, height: v.height }),
-        messages: () => log.list,
+        messages: () => messages,
         // What the browser's accessibility tree holds, as assistive technology reads it.
         async accessibleText() {
           const cdp = await context.newCDPSession(page);
@@ -103,11 +101,7 @@ async function launchFirefox() {
         width: view.width || 1280, height: view.height || 720, deviceScaleFactor: view.scale || 1,
         hasTouch: !!view.touch, isMobile: !!view.touch,
       });
-      const log = recorder();
-      page.on('console', (m) => {
-        if (m.type() === 'error' || m.type() === 'warn') log.add(m.type(), m.text());
-      });
-      page.on('pageerror', (e) => log.add('uncaught', e.message));
+      const messages = recordMessages(page);
       await page.goto(url);
       return {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -118,7 +112,7 @@ async function launchFirefox() {
         resize: (v) => page.setViewport({
           width: v.width, height: v.height, deviceScaleFactor: v.scale || 1,
         }),
-        messages: () => log.list,
+        messages: () => messages,
         accessibleText: () => page.evaluate(domAccessibleText),
         screenshot: (file) => page.screenshot({ path: file }),
         close: () => page.close(),

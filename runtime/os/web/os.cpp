@@ -1,6 +1,8 @@
 // The OS layer in a web page (WebAssembly): standard input is the page terminal's key bytes and
 // standard output is the terminal, both reached through the page's script (Module.kartyas). A
 // wait for bytes suspends the program on a promise that the next key resolves; nothing polls.
+#include "os.h"
+
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include "codeloc.h"
 #include "errors.h"
-#include "os.h"
 
 namespace Os {
 namespace {
@@ -150,9 +151,9 @@ EM_ASYNC_JS(void, js_end, (int status), {
 
 }  // namespace
 
+// Nothing runs after the program in a page: an end is an end at once.
 void exit_process(uint8_t status) {
-  js_end(status);
-  std::_Exit(status);
+  exit_now(status);
 }
 
 void exit_now(uint8_t status) {
