@@ -21,29 +21,33 @@ void Queue::drop(size_t n) {
 }
 
 bool Queue::next(Console::InputEvent& e) {
+  using KeyDecoder::Rest;
   for (;;) {
-    if (skipping_) {
-      const KeyDecoder::Skip s = KeyDecoder::skip_overlong(pending_, len_);
+    if (skipping_ != Rest::None) {
+      const KeyDecoder::Skip s = KeyDecoder::skip_rest(skipping_, pending_, len_);
       drop(s.consumed);
       // A sequence broken off for longer than the time-out is over as well.
       if (s.done || ended_ || timed_out_) {
-        skipping_ = false;
+        skipping_ = Rest::None;
         timed_out_ = timed_out_ && len_ > 0;
       }
-      if (skipping_) return false;
+      if (skipping_ != Rest::None) return false;
     }
     if (len_ == 0) {
       if (!ended_) return false;
       e = end_of_input_key();
+      origin_ = Origin::End;
       return true;
     }
-    const KeyDecoder::Result r = KeyDecoder::decode(pending_, len_, ended_ || timed_out_, config_);
+    const KeyDecoder::Result r =
+        KeyDecoder::decode(pending_, len_, ended_ || timed_out_, config_, burst_end_);
     if (r.consumed == 0) return false;  // the start of a sequence: more bytes, or the time-out
     drop(r.consumed);
     timed_out_ = false;
-    skipping_ = r.overlong;
+    skipping_ = r.rest;
     if (r.has_event) {
       e = r.event;
+      origin_ = r.protocol ? Origin::Protocol : Origin::Bytes;
       return true;
     }
   }

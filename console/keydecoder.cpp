@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cp852.h"
 #include "keycodes.h"
 
 namespace KeyDecoder {
@@ -92,8 +93,10 @@ constexpr TildeKey kTildeKeys[] = {
     {33, kF[9], Console::kShift},
     {34, kF[10], Console::kShift}};
 
-// SS3 forms of the application keypad that stand for characters.
+// SS3 forms of the application keypad that stand for characters. Keypad / is one of the enhanced
+// keys (beside keypad Enter), as the console reports it: a special key.
 constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9X=";
+constexpr char kKeypadSlash = 'o';
 
 // PC scan codes of the US layout for the printable ASCII characters.
 constexpr std::array<uint8_t, 128> make_scan_table() {
@@ -153,8 +156,12 @@ Result report(size_t consumed, InputEvent::Kind kind) {
 
 Result overlong_key() {
   Result r = key_event(kMaxSequence, kUnknown, 0);
-  r.overlong = true;
+  r.rest = Rest::Sequence;
   return r;
+}
+
+Result reply(size_t consumed) {
+  return report(consumed, InputEvent::Kind::Reply);
 }
 
 Result with_alt(Result r) {
@@ -167,13 +174,14 @@ Result with_alt(Result r) {
   return r;
 }
 
-// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+// The modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl), and in kitty's protocol also 8 Super,
+// 16 Hyper, 32 Meta (taken as Alt), 64 Caps Lock and 128 Num Lock, which change no count.
 uint8_t mods_from_param(int p) {
   if (p < 2) return 0;
   const int bits = p - 1;
   uint8_t m = 0;
   if (bits & 1) m |= Console::kShift;
-  if (bits & 2) m |= Console::kLeftAlt;
+  if (bits & (2 | 32)) m |= Console::kLeftAlt;
   if (bits & 4) m |= Console::kCtrl;
   return m;
 }
@@ -259,26 +267,44 @@ Result decode_char(const uint8_t* b, size_t n, bool final, const Config& config)
 
 // ==== Escape sequences =======================================================================
 
+// CSI parameters: up to four, split by ';', each with up to three parts split by ':' (the
+// keyboard protocols' alternate keys, event types and text). Numbers past kBig stay kBig.
 struct Params {
-  int values[4] = {0, 0, 0, 0};
+  static constexpr int kMax = 4, kParts = 3, kBig = 9999999;
+  int part[kMax][kParts] = {};
+  int parts[kMax] = {};  // parts given of each parameter
   int count = 0;
-  bool ok = true;  // only digits and ';'
+  bool ok = true;       // only digits, ';' and ':', and no more parameters than kMax
+  bool colons = false;  // some parameter has more than one part
+
+  int value(int i) const { return i < count ? part[i][0] : 0; }
+  int sub(int i, int k) const { return i < count && k < parts[i] ? part[i][k] : 0; }
+  // The event type of kitty's protocol, after the modifiers: 1 press, 2 repeat, 3 release.
+  bool release() const { return sub(1, 1) == 3; }
 };
 
 Params parse_params(const uint8_t* p, size_t n) {
   Params r;
   if (n == 0) return r;
   r.count = 1;
+  r.parts[0] = 1;
+  int k = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (p[i] == ';') {
-      if (r.count == 4) {
+    const uint8_t c = p[i];
+    if (c == ';') {
+      if (r.count == Params::kMax) {
         r.ok = false;
         return r;
       }
       ++r.count;
-    } else if (p[i] >= '0' && p[i] <= '9') {
-      int& v = r.values[r.count - 1];
-      if (v < 10000) v = v * 10 + (p[i] - '0');
+      r.parts[r.count - 1] = 1;
+      k = 0;
+    } else if (c == ':') {
+      r.colons = true;
+      if (k + 1 < Params::kParts) r.parts[r.count - 1] = ++k + 1;
+    } else if (c >= '0' && c <= '9') {
+      int& v = r.part[r.count - 1][k];
+      v = v < Params::kBig / 10 ? v * 10 + (c - '0') : Params::kBig;
     } else {
       r.ok = false;
     }
@@ -286,19 +312,267 @@ Params parse_params(const uint8_t* p, size_t n) {
   return r;
 }
 
+// A key of the legacy forms, with the modifiers of the second parameter. With kitty's protocol
+// a release comes as well: a key event that is no press, which the console drops.
+Result legacy_key(size_t consumed, const Key& k, uint8_t mods, const Params& p) {
+  Result r = key_event(consumed, k, mods);
+  if (p.release()) r.event.down = false;
+  return r;
+}
+
+// ==== Keyboard protocols =====================================================================
+// An earlier program may leave a keyboard protocol on: kitty's (CSI code ; mods u, with
+// alternate keys, event types and text as parts) or xterm's modifyOtherKeys (CSI 27 ; mods ;
+// code ~; its other format is kitty's CSI code ; mods u). Every key then comes as the code of
+// its character or of its function. Each is decoded to the key the terminal sends without the
+// protocol, so that it counts the same; a control character among them was not turned into a
+// signal by the terminal, and is marked for the caller (Result::protocol).
+
+struct ProtocolKey {
+  int code = 0;
+  int shifted = 0;  // the character with Shift, where the terminal tells it
+  int mods = 1;
+  bool release = false;
+  int text = 0;  // the first character of the key's text, where the terminal tells it
+};
+
+// The control character that Ctrl with `c` gives on a terminal without a protocol; -1 for none.
+int legacy_control(int c) {
+  if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+  if (c >= '@' && c <= '_') return c - '@';
+  switch (c) {
+    case ' ':
+    case '2':
+      return 0;
+    case '3':
+      return 0x1B;
+    case '4':
+      return 0x1C;
+    case '5':
+      return 0x1D;
+    case '6':
+      return 0x1E;
+    case '7':
+    case '/':
+    case '-':
+      return 0x1F;
+    case '8':
+    case '?':
+      return 0x7F;
+    default:
+      return -1;
+  }
+}
+
+// kitty's codes of keys that have no character, in Unicode's private use area.
+enum FunctionalCode : int {
+  kCapsLock = 57358,
+  kScrollLock = 57359,
+  kNumLock = 57360,
+  kKeypad0 = 57399,  // keypad 0..9 are 57399..57408
+  kKeypadDecimal = 57409,
+  kKeypadDivide = 57410,
+  kKeypadMultiply = 57411,
+  kKeypadSubtract = 57412,
+  kKeypadAdd = 57413,
+  kKeypadEnterCode = 57414,
+  kKeypadEqual = 57415,
+  kKeypadSeparator = 57416,
+  kKeypadLeft = 57417,   // then right, up, down, page up, page down, home, end, insert, delete,
+  kKeypadBegin = 57427,  // and begin (the keypad's centre)
+  kLeftShift = 57441,    // then control, alt, super, hyper, meta, and the same on the right
+  kRightMeta = 57452,
+  kIsoLevel3Shift = 57453,  // AltGr
+  kIsoLevel5Shift = 57454,
+  kPrivateUseFirst = 57344,
+  kPrivateUseLast = 63743,
+};
+
+constexpr Key kKeypadNavigation[] = {kLeft, kRight, kUp,  kDown, kPgUp,  kPgDn,
+                                     kHome, kEnd,   kIns, kDel,  kCentre};
+constexpr char kKeypadCodeChars[] = "0123456789./*-+\r=,";
+// The Windows key, which the console reports as a key of its own: Super, Hyper and Meta alone.
+constexpr Key kWindowsKey{91, 0x5B, true};
+constexpr Key kModifierKeys[] = {
+    {42, kVkShift, false}, {29, kVkControl, false}, {56, kVkMenu, false}};
+
+Result modifier_alone(size_t consumed, const Key& k, const ProtocolKey& pk) {
+  Result r = key_event(consumed, k, mods_from_param(pk.mods));
+  if (pk.release) r.event.down = false;
+  return r;
+}
+
+// A key kitty gives a code of its own: modifiers, locks, the keypad, F13 and above, media keys.
+Result functional_key(size_t consumed, const ProtocolKey& pk, uint8_t mods) {
+  const int code = pk.code;
+  if (code == kCapsLock) return modifier_alone(consumed, {58, kVkCapital, false}, pk);
+  if (code == kScrollLock) return modifier_alone(consumed, {70, kVkScroll, false}, pk);
+  if (code == kNumLock) return modifier_alone(consumed, {69, kVkNumLock, false}, pk);
+  if (code >= kLeftShift && code <= kRightMeta) {
+    const int which = (code - kLeftShift) % 6;  // shift, control, alt, super, hyper, meta
+    return modifier_alone(consumed, which < 3 ? kModifierKeys[which] : kWindowsKey, pk);
+  }
+  if (code == kIsoLevel3Shift || code == kIsoLevel5Shift) {
+    return modifier_alone(consumed, kModifierKeys[2], pk);
+  }
+  if (code >= kKeypadLeft && code <= kKeypadBegin) {
+    return key_event(consumed, kKeypadNavigation[code - kKeypadLeft], mods);
+  }
+  if (code == kKeypadEnterCode) return key_event(consumed, kKeypadEnter, mods);
+  if (code >= kKeypad0 && code <= kKeypadSeparator) {
+    const auto c = static_cast<uint8_t>(kKeypadCodeChars[code - kKeypad0]);
+    Result r = char_event(consumed, c, kScanOf[c], 0, mods);
+    r.event.enhanced = code == kKeypadDivide;
+    if ((mods & Console::kLeftAlt) && r.event.scan == 0) r.event.scan = kNoScanCode;
+    return r;
+  }
+  return key_event(consumed, kUnknown, mods);
+}
+
+Result protocol_key_event(size_t consumed, const ProtocolKey& pk) {
+  const uint8_t mods = mods_from_param(pk.mods);
+  const bool shift = mods & Console::kShift, ctrl = mods & Console::kCtrl;
+  int c = pk.code;
+  if (c >= kPrivateUseFirst && c <= kPrivateUseLast) return functional_key(consumed, pk, mods);
+  Result r;
+  if (c == 13 || c == 9 || c == 27 || c == 8 || c == 127) {
+    r = decode_control(static_cast<uint8_t>(c));
+  } else if (c < 0x20 || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF) {
+    return key_event(consumed, kUnknown, mods);
+  } else {
+    if (pk.text > 0) {
+      c = pk.text;
+    } else if (shift && pk.shifted > 0) {
+      c = pk.shifted;
+    } else if (shift && c >= 'a' && c <= 'z') {
+      c -= 'a' - 'A';
+    }
+    const int control = ctrl && pk.text == 0 ? legacy_control(c) : -1;
+    if (control >= 0) {
+      r = decode_control(static_cast<uint8_t>(control));
+    } else if (c < 0x80) {
+      r = char_event(1, static_cast<uint8_t>(c), kScanOf[c], 0, 0);
+    } else {
+      const int byte = Cp852::from_unicode(static_cast<char32_t>(c));
+      r = byte < 0 ? unreadable_char(1) : char_event(1, static_cast<uint8_t>(byte), 0, 0, 0);
+    }
+  }
+  r.consumed = consumed;
+  r.event.mods |= mods;
+  if ((mods & Console::kLeftAlt) && r.event.scan == 0) r.event.scan = kNoScanCode;
+  if (pk.release) r.event.down = false;
+  return r;
+}
+
+Result protocol_key(size_t consumed, const ProtocolKey& pk) {
+  Result r = protocol_key_event(consumed, pk);
+  r.protocol = true;
+  return r;
+}
+
+// kitty: CSI code[:shifted[:base]] [; mods[:event] [; text[:text...]]] u
+Result kitty_key(size_t consumed, const Params& p) {
+  if (!p.ok || p.count == 0 || p.count > 3) return key_event(consumed, kUnknown, 0);
+  ProtocolKey pk;
+  pk.code = p.value(0);
+  pk.shifted = p.sub(0, 1);
+  pk.mods = p.count >= 2 && p.value(1) > 0 ? p.value(1) : 1;
+  pk.release = p.release();
+  pk.text = p.value(2);
+  return protocol_key(consumed, pk);
+}
+
+// ==== Replies ================================================================================
+// A terminal answers queries in the input: another program's query (a shell prompt that asks
+// for the background colour, say) may get its answer after the program has started. A reply is
+// no key. Each form is only what a terminal sends, complete; anything else that starts the same
+// way (Alt+] and what follows, a reply broken off by a pause) is typing.
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a string, ended by BEL
+// or ST (ESC \): colour and title reports, settings and version reports, and the like.
+bool opens_string(uint8_t b) {
+  return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X';
+}
+
+// The first byte of a reply's string: OSC replies start with their number or with l and L (the
+// title reports), DCS replies with a digit, '>' (the version) or '!' (the unit's id).
+bool starts_reply(uint8_t opener, uint8_t c) {
+  if (c < 0x20 || c == 0x7F) return false;
+  if (opener == ']') return (c >= '0' && c <= '9') || c == 'l' || c == 'L';
+  if (opener == 'P') return (c >= '0' && c <= '9') || c == '>' || c == '!';
+  return true;
+}
+
+constexpr uint8_t kBel = 0x07, kEsc = 0x1B;
+
+// The string at b (ESC, its opener, its text); `typed` when it is no reply.
+Result decode_string(const uint8_t* b, size_t n, bool final, const Result& typed) {
+  if (n == 2) return final ? typed : need_more();
+  if (!starts_reply(b[1], b[2])) return typed;
+  for (size_t i = 2; i < n; ++i) {
+    const uint8_t c = b[i];
+    if (c == kBel) return reply(i + 1);
+    if (c == kEsc) {
+      if (i + 1 == n) return final ? typed : need_more();
+      return b[i + 1] == '\\' ? reply(i + 2) : typed;
+    }
+    if (c < 0x20 || c == 0x7F) return typed;
+    if (i + 1 >= kMaxSequence) {  // a long reply (a clipboard's contents): its rest is skipped
+      Result r = reply(i + 1);
+      r.rest = Rest::String;
+      return r;
+    }
+  }
+  return final ? typed : need_more();
+}
+
+// CSI replies, by their final byte and intermediates, once the sequence is complete:
+// - a private marker '=', '>' or '?' (device attributes, mode reports, kitty's flags, xterm's
+//   key modifier options): no key is sent with one ('<' is a mouse report);
+// - 'n' (device status), 't' (window reports), 'x' (terminal parameters), '$ y' (mode reports),
+//   '& w' (locator reports): no key ends so;
+// - 'R', the cursor position report ESC [ row ; column R, whose form Shift, Ctrl or Alt with F3
+//   shares: ESC [ 1 ; m R with m from 2 to 16. The program never asks where the cursor is, so a
+//   report comes only as the reply to another program's query; the shared form is taken for the
+//   key, and a report of row 1, columns 2 to 16, as a key too.
+bool csi_reply(uint8_t marker, const uint8_t* intermediates, size_t n_intermediates, uint8_t f,
+               const Params& p) {
+  if (marker == '=' || marker == '>' || marker == '?') return true;
+  const uint8_t inter = n_intermediates == 1 ? intermediates[0] : 0;
+  if (n_intermediates == 0 && (f == 'n' || f == 't' || f == 'x')) return true;
+  if ((inter == '$' && f == 'y') || (inter == '&' && f == 'w')) return true;
+  if (n_intermediates == 0 && f == 'R' && p.ok && p.count == 2) {
+    const bool modified_f3 = p.value(0) == 1 && p.value(1) >= 2 && p.value(1) <= 16;
+    return !modified_f3;
+  }
+  return false;
+}
+
 Result decode_tilde(size_t consumed, const Params& p, uint8_t extra_mods) {
   if (!p.ok || p.count == 0) return key_event(consumed, kUnknown, 0);
+  // Bracketed paste: the marks around pasted text, which counts as typed.
+  if (p.count == 1 && (p.value(0) == 200 || p.value(0) == 201)) return reply(consumed);
+  // modifyOtherKeys: CSI 27 ; mods ; code ~
+  if (p.value(0) == 27 && p.count == 3 && !p.colons) {
+    ProtocolKey pk;
+    pk.code = p.value(2);
+    pk.mods = p.value(1);
+    return protocol_key(consumed, pk);
+  }
+  if (p.count > 2 || (p.colons && (p.parts[0] > 1 || p.count < 2))) {
+    return key_event(consumed, kUnknown, 0);
+  }
   for (const TildeKey& t : kTildeKeys) {
-    if (t.number == p.values[0]) {
-      return key_event(consumed, t.key, t.mods | extra_mods | mods_from_param(p.values[1]));
+    if (t.number == p.value(0)) {
+      return legacy_key(consumed, t.key, t.mods | extra_mods | mods_from_param(p.value(1)), p);
     }
   }
   return key_event(consumed, kUnknown, 0);
 }
 
-Result decode_letter_final(size_t consumed, uint8_t final, uint8_t mods) {
+Result decode_letter_final(size_t consumed, uint8_t final, uint8_t mods, const Params& p) {
   for (const FinalKey& f : kLetterFinals) {
-    if (f.final == final) return key_event(consumed, f.key, mods);
+    if (f.final == final) return legacy_key(consumed, f.key, mods, p);
   }
   return key_event(consumed, kUnknown, 0);
 }
@@ -354,50 +628,66 @@ Result typed_alt_bracket() {
   return with_alt(char_event(1, '[', kScanOf['['], 0, 0));
 }
 
-Result decode_mouse(const uint8_t* b, size_t n, bool final) {
+// ESC [ M that is no report: Ctrl+Delete as st sends it (the delete-line sequence), and the
+// bytes after it are keys of their own.
+Result st_ctrl_delete() {
+  return key_event(3, kDel, Console::kCtrl);
+}
+
+// `whole`: nothing more of a report is coming (the time-out, the end of the input, or the end of
+// what the terminal wrote), so a report that is not complete is none.
+Result decode_mouse(const uint8_t* b, size_t n, bool whole) {
   Claim c{Claim::Invalid};
   if (b[2] == '<') {
     c = sgr_claim(b, n);
   } else {
-    c = x10_claim(b, n, true, final);
-    if (c.state == Claim::Incomplete && !final) return need_more();
+    c = x10_claim(b, n, true, whole);
+    if (c.state == Claim::Incomplete && !whole) return need_more();
     if (c.state != Claim::Complete) {
-      const Claim raw = x10_claim(b, n, false, final);
+      const Claim raw = x10_claim(b, n, false, whole);
       if (raw.state != Claim::Invalid) c = raw;
     }
   }
   if (c.state == Claim::Complete) return report(c.length, InputEvent::Kind::Mouse);
-  if (c.state == Claim::Incomplete && !final) return need_more();
-  return typed_alt_bracket();
+  if (c.state == Claim::Incomplete && !whole) return need_more();
+  return b[2] == 'M' ? st_ctrl_delete() : typed_alt_bracket();
 }
 
 // ==== Escape sequences, continued ============================================================
 
 // urxvt's mouse report: ESC [ button ; column ; row M, three numbers none of them empty.
 bool urxvt_report(const uint8_t* params, size_t n, const Params& p) {
-  return p.ok && p.count == 3 && params[0] != ';' && params[n - 1] != ';' &&
+  return p.ok && !p.colons && p.count == 3 && params[0] != ';' && params[n - 1] != ';' &&
          std::search_n(params, params + n, 2, ';') == params + n;
 }
 
 // ESC [ ... : parameters, intermediates, one final byte.
-Result decode_csi(const uint8_t* b, size_t n, bool final) {
+Result decode_csi(const uint8_t* b, size_t n, bool final, bool burst_end) {
   size_t i = 2;
-  if (n > 2 && (b[2] == 'M' || b[2] == '<')) return decode_mouse(b, n, final);
+  if (n > 2 && (b[2] == 'M' || b[2] == '<')) return decode_mouse(b, n, final || burst_end);
   if (n > 2 && b[2] == '[') {  // Linux console F1-F5: ESC [ [ A .. E
     if (n < 4) return final ? key_event(n, kUnknown, 0) : need_more();
     if (b[3] >= 'A' && b[3] <= 'E') return key_event(4, kF[b[3] - 'A' + 1], 0);
     return key_event(4, kUnknown, 0);
   }
-  while (i < n && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+  while (i < n && i < kMaxSequence && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
   const size_t params_end = i;
-  while (i < n && b[i] >= 0x20 && b[i] <= 0x2F && b[i] != '$') ++i;
+  const uint8_t marker = params_end > 2 && b[2] >= 0x3C ? b[2] : 0;
+  const Params p = parse_params(b + 2 + (marker != 0), params_end - 2 - (marker != 0));
+  // rxvt ends Shift with an F-key in '$' (ESC [ 15 $): a final byte after one plain number. After
+  // a private marker or two numbers it is the intermediate of a mode report (ESC [ ? 1 ; 2 $ y).
+  const bool rxvt_dollar = marker == 0 && p.count <= 1;
+  while (i < n && i < kMaxSequence && b[i] >= 0x20 && b[i] <= 0x2F &&
+         !(b[i] == '$' && rxvt_dollar)) {
+    ++i;
+  }
   if (i >= kMaxSequence) return overlong_key();
   if (i >= n) return final ? key_event(n, kUnknown, 0) : need_more();
   const uint8_t f = b[i];
   if (f != '$' && (f < 0x40 || f > 0x7E)) return key_event(i, kUnknown, 0);  // broken off
   const size_t consumed = i + 1;
-  if (params_end != i) return key_event(consumed, kUnknown, 0);  // intermediates: not a key
-  const Params p = parse_params(b + 2, params_end - 2);
+  if (csi_reply(marker, b + params_end, i - params_end, f, p)) return reply(consumed);
+  if (params_end != i || marker != 0) return key_event(consumed, kUnknown, 0);  // no key known
   if (f == 'M' && urxvt_report(b + 2, params_end - 2, p)) {
     return report(consumed, InputEvent::Kind::Mouse);
   }
@@ -410,8 +700,10 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
       return decode_tilde(consumed, p, Console::kCtrl);
     case '@':
       return decode_tilde(consumed, p, Console::kCtrl | Console::kShift);
+    case 'u':
+      return kitty_key(consumed, p);
     case 'Z':
-      return key_event(consumed, kShiftTab, Console::kShift);
+      return legacy_key(consumed, kShiftTab, Console::kShift, p);
     case 'I':
     case 'O':
       if (p.count == 0) return report(consumed, InputEvent::Kind::Focus);  // focus in and out
@@ -419,9 +711,10 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
     default:
       break;
   }
-  if (!p.ok) return key_event(consumed, kUnknown, 0);
+  // Letter finals: no parameters, or 1 ; mods (kitty adds the event type as a part of mods).
+  if (!p.ok || p.count > 2 || p.parts[0] > 1) return key_event(consumed, kUnknown, 0);
   if (f >= 'a' && f <= 'd') return key_event(consumed, kArrowsAtoD[f - 'a'], Console::kShift);
-  return decode_letter_final(consumed, f, mods_from_param(p.count >= 2 ? p.values[1] : 0));
+  return decode_letter_final(consumed, f, mods_from_param(p.count >= 2 ? p.value(1) : 0), p);
 }
 
 // ESC O ... : an optional modifier parameter and one final byte.
@@ -440,14 +733,16 @@ Result decode_ss3(const uint8_t* b, size_t n, bool final) {
   for (size_t k = 0; kKeypadChars[k] != '\0'; k += 2) {
     if (kKeypadChars[k] == f) {
       const auto c = static_cast<uint8_t>(kKeypadChars[k + 1]);
-      return char_event(consumed, c, kScanOf[c], 0, 0);
+      Result r = char_event(consumed, c, kScanOf[c], 0, 0);
+      r.event.enhanced = f == kKeypadSlash;
+      return r;
     }
   }
-  const int mod_param = p.count >= 2 ? p.values[1] : p.values[0];
-  return decode_letter_final(consumed, f, mods_from_param(mod_param));
+  const int mod_param = p.count >= 2 ? p.value(1) : p.value(0);
+  return decode_letter_final(consumed, f, mods_from_param(mod_param), p);
 }
 
-Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& config) {
+Result decode_escape(const uint8_t* b, size_t n, bool final, bool burst_end, const Config& config) {
   const Result esc = decode_control(0x1B);
   if (n == 1) return final ? esc : need_more();
   const uint8_t b1 = b[1];
@@ -456,13 +751,13 @@ Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& confi
       if (!final) return need_more();
       return with_alt(char_event(1, b1, kScanOf[b1], 0, 0));  // Alt+[ or Alt+O
     }
-    return b1 == '[' ? decode_csi(b, n, final) : decode_ss3(b, n, final);
+    return b1 == '[' ? decode_csi(b, n, final, burst_end) : decode_ss3(b, n, final);
   }
   if (b1 == 0x1B) {
     // ESC ESC [ ... and ESC ESC O ...: rxvt's Alt with a special key. Two Escs otherwise.
     if (n == 2) return final ? esc : need_more();
     if (b[2] == '[' || b[2] == 'O') {
-      const Result inner = decode_escape(b + 1, n - 1, final, config);
+      const Result inner = decode_escape(b + 1, n - 1, final, burst_end, config);
       if (inner.consumed == 0) return inner;
       // An Esc just before a report of the terminal's own is the Esc key.
       if (!inner.has_event || inner.event.kind != InputEvent::Kind::Key) return esc;
@@ -472,15 +767,29 @@ Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& confi
   }
   const Result inner = decode_char(b + 1, n - 1, final, config);
   if (inner.consumed == 0) return inner;
-  return with_alt(inner);
+  const Result typed = with_alt(inner);
+  return opens_string(b1) ? decode_string(b, n, final, typed) : typed;
 }
 
 }  // namespace
 
-Skip skip_overlong(const uint8_t* bytes, size_t n) {
+Skip skip_rest(Rest rest, const uint8_t* bytes, size_t n) {
   Skip s;
   while (s.consumed < n) {
     const uint8_t c = bytes[s.consumed];
+    if (rest == Rest::String) {
+      if (c == kBel) {
+        ++s.consumed;
+      } else if (c == kEsc) {
+        if (s.consumed + 1 == n) return s;  // ESC \ may follow
+        if (bytes[s.consumed + 1] == '\\') s.consumed += 2;
+      } else if (c >= 0x20 && c != 0x7F) {
+        ++s.consumed;
+        continue;
+      }
+      s.done = true;
+      return s;
+    }
     // As decode_csi reads them: rxvt's '$' is a final byte, not an intermediate.
     if (c >= 0x20 && c <= 0x3F && c != '$') {
       ++s.consumed;
@@ -493,9 +802,9 @@ Skip skip_overlong(const uint8_t* bytes, size_t n) {
   return s;
 }
 
-Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config) {
+Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config, bool burst_end) {
   if (n == 0) return need_more();
-  if (bytes[0] == 0x1B) return decode_escape(bytes, n, final, config);
+  if (bytes[0] == 0x1B) return decode_escape(bytes, n, final, burst_end, config);
   return decode_char(bytes, n, final, config);
 }
 

@@ -19,28 +19,42 @@ struct Config {
   ToCp852 to_cp852 = nullptr;
 };
 
+// What still belongs to a sequence after the bytes that a result consumed.
+enum class Rest : uint8_t {
+  None,
+  Sequence,  // an escape sequence longer than kMaxSequence: up to its final byte
+  String,    // a terminal's reply string longer than kMaxSequence: up to its BEL or ST
+};
+
 struct Result {
   size_t consumed = 0;  // 0: the bytes may be the start of a longer sequence; wait for more
   bool has_event = false;
-  // The sequence is longer than kMaxSequence: its first kMaxSequence bytes gave the key, and the
-  // bytes up to its final byte still belong to it (skip_overlong).
-  bool overlong = false;
+  // The bytes consumed are only the start of a long sequence; the rest is skipped (skip_rest).
+  Rest rest = Rest::None;
+  // The key came encoded by a keyboard protocol that an earlier program left on (kitty's, or
+  // xterm's modifyOtherKeys): a control character among them is one that the terminal did not
+  // turn into a signal.
+  bool protocol = false;
   Console::InputEvent event;
 };
 
 // Decodes the key at the front of `bytes`. With `final` set no more bytes are coming soon (the
 // lone-Esc time-out passed, or the input ended), so a partial sequence is decoded as it stands.
-// Whenever n > 0 and `final` is set, at least one byte is consumed. At most one event results.
-Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config);
+// With `burst_end` set the bytes end where the terminal's last write ended: a report, which a
+// terminal writes whole, is not cut there, so a partial one is typing. Whenever n > 0 and `final`
+// is set, at least one byte is consumed, and so is the case whenever n >= kMaxSequence. At most
+// one event results.
+Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config,
+              bool burst_end = false);
 
-// The rest of an overlong sequence at the front of `bytes`: its parameter and intermediate bytes
-// and then its final byte. `done` once the sequence has ended (a byte that cannot belong to it
-// ends it too, and is not consumed).
+// The rest of a long sequence at the front of `bytes`. `done` once it has ended: at the final
+// byte of a sequence, at the BEL or ST of a string; a byte that cannot belong to it ends it too,
+// and is not consumed.
 struct Skip {
   size_t consumed = 0;
   bool done = false;
 };
-Skip skip_overlong(const uint8_t* bytes, size_t n);
+Skip skip_rest(Rest rest, const uint8_t* bytes, size_t n);
 
 // Longest escape sequence decoded as it stands; a longer one is one unknown key.
 inline constexpr size_t kMaxSequence = 32;

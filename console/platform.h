@@ -12,7 +12,9 @@ namespace Console {
 enum Modifier : uint8_t { kShift = 1, kCtrl = 2, kLeftAlt = 4, kRightAlt = 8 };
 
 struct InputEvent {
-  enum class Kind : uint8_t { Key, Mouse, Focus, Resize, Menu };
+  // Reply: what a terminal sends of its own besides mouse and focus reports: the reply to a query
+  // (another program's), the start and end marks of a paste.
+  enum class Kind : uint8_t { Key, Mouse, Focus, Resize, Menu, Reply };
   Kind kind = Kind::Key;
   bool down = true;       // a press; false for a release
   uint16_t vk = 0;        // virtual-key code

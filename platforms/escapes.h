@@ -1,12 +1,17 @@
 // Every escape sequence the program sends to a terminal, in one place: the terminal screen's
 // drawing and the restore path's reset. Nothing else is sent: no colours, no cursor shape or
-// visibility, no alternate screen, no mouse or keyboard modes.
+// visibility, no alternate screen, no mouse or keyboard modes, no queries.
 #pragma once
 
 #include <string_view>
 
 namespace Escapes {
 
+// What an earlier program may have left that moves where the rows land, put right before the
+// first output and every redraw: origin mode off (rows counted from the screen's top), left and
+// right margins off (which drops them), the scroll region the whole screen (which homes the
+// cursor). None of them can be read back without a query, so the end leaves them so.
+inline constexpr std::string_view kWholeScreenPlacement = "\x1b[?6l\x1b[?69l\x1b[r";
 // The cursor to row 1, column 1.
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 // Blanks the whole screen; the cursor stays.

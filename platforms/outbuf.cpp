@@ -35,9 +35,9 @@ void OutBuffer::emit() {
   if (n == 0 || failed_) return;
   if (!sink_.write(buf_, n)) {
     // The device refuses the output: it is never retried. The program ends through the error
-    // stop, whose report to the same output is lost; the exit status still tells.
+    // stop, whose report to the same output is lost; the exit status and standard error tell.
     failed_ = true;
-    Runtime::error_stop(Runtime::kDiskWriteError, __builtin_return_address(0));
+    Runtime::output_refused(__builtin_return_address(0));
   }
 }
 

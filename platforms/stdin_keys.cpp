@@ -16,9 +16,11 @@ void StdinKeys::take_ready_bytes() {
   if (w == Os::Wait::Ended) {
     keys_.end();
   } else if (w == Os::Wait::Ready) {
-    const long n = Os::read_stdin(keys_.space(), keys_.room());
+    const size_t room = keys_.room();
+    const long n = Os::read_stdin(keys_.space(), room);
     if (n > 0) {
-      keys_.added(static_cast<size_t>(n));
+      // A read that got less than it asked for took everything the terminal had written.
+      keys_.added(static_cast<size_t>(n), static_cast<size_t>(n) < room);
     } else if (n == 0) {
       keys_.end();
     }
@@ -27,7 +29,16 @@ void StdinKeys::take_ready_bytes() {
 
 bool StdinKeys::read_event(Console::InputEvent& e) {
   take_ready_bytes();
-  return keys_.next(e);
+  using Origin = ByteKeys::Queue::Origin;
+  while (keys_.next(e)) {
+    const bool key = e.kind == Console::InputEvent::Kind::Key && e.down;
+    const Origin origin = keys_.last_origin();
+    if (signal_key_ == nullptr || !key || origin == Origin::End ||
+        !signal_key_(e.ch, origin == Origin::Protocol)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void StdinKeys::wait() {

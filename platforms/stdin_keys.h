@@ -9,7 +9,13 @@ namespace Platforms {
 
 class StdinKeys final : public Console::KeySource {
  public:
-  explicit StdinKeys(const KeyDecoder::Config& config) : keys_(config) {}
+  // Asked of each key's character that came from the terminal's bytes: true when it stands for a
+  // signal that the terminal did not raise, and has raised it; the key is then no key.
+  // `from_protocol`: the key came encoded by a keyboard protocol.
+  using SignalKey = bool (*)(uint8_t ch, bool from_protocol);
+
+  explicit StdinKeys(const KeyDecoder::Config& config, SignalKey signal_key = nullptr)
+      : keys_(config), signal_key_(signal_key) {}
 
   bool read_event(Console::InputEvent& e) override;
   // Returns when read_event may have something new, or a signal came meanwhile.
@@ -19,6 +25,7 @@ class StdinKeys final : public Console::KeySource {
   void take_ready_bytes();
 
   ByteKeys::Queue keys_;
+  SignalKey signal_key_;
 };
 
 }  // namespace Platforms

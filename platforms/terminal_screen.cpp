@@ -12,6 +12,7 @@ namespace {
 
 using Escapes::kClearScreen;
 using Escapes::kCursorHome;
+using Escapes::kWholeScreenPlacement;
 using Escapes::kWholeScreenScrolls;
 
 uint32_t smaller(uint32_t a, uint32_t b) {
@@ -47,7 +48,7 @@ void TerminalScreen::set_cursor(uint32_t x, uint32_t y) {
 
 void TerminalScreen::clear_window(uint8_t) {
   if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
-  drawn_ = true;
+  begin_output();
   if (fits() && !redraw_) {
     append(kCursorHome);
     append(kClearScreen);
@@ -59,7 +60,7 @@ void TerminalScreen::clear_window(uint8_t) {
 }
 
 void TerminalScreen::write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t) {
-  drawn_ = true;
+  begin_output();
   if (x <= cols_ && y >= 1 && y <= rows_) {
     // Nothing goes outside the window: a run is cut at its right edge.
     const uint32_t fit = smaller(n, cols_ - x + 1);
@@ -75,7 +76,7 @@ void TerminalScreen::write_run(uint32_t x, uint32_t y, const char* chars, uint32
 }
 
 void TerminalScreen::scroll_window_up(uint8_t) {
-  drawn_ = true;
+  begin_output();
   if (cells_) {
     std::memmove(cells_.get(), row_cells(2), static_cast<size_t>(cols_) * (rows_ - 1));
     std::memset(row_cells(rows_), ' ', cols_);
@@ -144,6 +145,15 @@ void TerminalScreen::set_region(bool window_rows) {
   cursor_known_ = false;
 }
 
+// The run's first output: until then the terminal keeps what it showed, its modes included.
+void TerminalScreen::begin_output() {
+  if (drawn_) return;
+  drawn_ = true;
+  append(kWholeScreenPlacement);
+  region_ = false;
+  cursor_known_ = false;
+}
+
 // Everything written so far, and the cursor where the console left it, on the terminal.
 void TerminalScreen::show() {
   take_signals();
@@ -187,6 +197,9 @@ void TerminalScreen::take_signals() {
 void TerminalScreen::redraw() {
   redraw_ = false;
   out_.discard();  // what was queued is in the cells
+  // The shell and its programs may have changed the modes while the program was stopped.
+  append(kWholeScreenPlacement);
+  region_ = false;
   set_region(fits() && term_rows_ > rows_);
   const uint32_t shown_rows = smaller(rows_, term_rows_);
   const uint32_t shown_cols = smaller(cols_, term_cols_);

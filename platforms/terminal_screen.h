@@ -49,6 +49,7 @@ class TerminalScreen final : public Console::Platform {
   void append_cursor_position(uint32_t row, uint32_t col);
   void set_region(bool window_rows);
 
+  void begin_output();
   void show();
   void take_signals();
   void redraw();

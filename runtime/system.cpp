@@ -20,6 +20,7 @@ bool g_has_error = false;
 const void* g_error_pc = nullptr;
 std::span<const Module> g_modules;
 bool g_exiting = false;
+uint8_t g_status = 0;  // the exit status, once the exit sequence has begun
 
 // ==== Putting characters into a stream =======================================================
 
@@ -106,13 +107,20 @@ void put_decimal(TEXTREC& t, unsigned v) {
   put(t, out + i, static_cast<uint32_t>(10 - i));
 }
 
-void write_report() {
-  TEXTREC& t = STDOUT;
-  if (t.mode != FileMode::Output) return;
+void put_first_line(TEXTREC& t) {
   put_str(t, "Runtime error ");
   put_decimal(t, ERRORCODE);
   put_str(t, " at $");
   put_hex8(t, ERRORADDR);
+}
+
+// Writes the report to STDOUT; false when standard output refused (some of) it.
+bool write_report() {
+  TEXTREC& t = STDOUT;
+  if (t.mode != FileMode::Output) return false;
+  const uint16_t pending = INOUTRES;
+  INOUTRES = 0;
+  put_first_line(t);
   put_str(t, "\r\n  $");
   put_hex8(t, ERRORADDR);
   put_str(t, "\r\n");
@@ -127,7 +135,20 @@ void write_report() {
     put_str(t, "\r\n");
   }
   put_str(t, "\r\n");
-  if (t.flush != nullptr) t.flush(t);
+  run_flush(t);
+  const bool written = INOUTRES == 0;
+  INOUTRES = pending;
+  return written;
+}
+
+// The report's first line on standard error, where standard output refused the report: a
+// person who sees nothing still learns why the program ended.
+void report_refused_output() {
+  TEXTREC line;
+  bind_text(line, FileMode::Output, kStdErr, fd_write, nullptr);
+  put_first_line(line);
+  put_str(line, " (standard output refused the text)\n");
+  fd_write(line);
 }
 
 // STDOUT flushes at each statement only on a character device; elsewhere it waits for a full
@@ -231,13 +252,28 @@ __attribute__((noinline)) void OVERFLOW() {
   error_stop(kOverflowError, __builtin_return_address(0));
 }
 
-void error_stop(uint16_t code, const void* addr) {
+namespace {
+
+void note_failure(uint16_t code, const void* addr) {
   addr = CodeLoc::inside_image(addr);
   ERRORCODE = code;
   ERRORADDR = CodeLoc::image_offset(addr);
   g_error_pc = addr;
   g_has_error = true;
+}
+
+}  // namespace
+
+void error_stop(uint16_t code, const void* addr) {
+  note_failure(code, addr);
   halt(static_cast<uint8_t>(code));
+}
+
+void output_refused(const void* addr) {
+  if (!g_exiting) error_stop(kDiskWriteError, addr);
+  if (g_has_error) return;
+  note_failure(kDiskWriteError, addr);
+  g_status = kDiskWriteError;
 }
 
 // ==== Start-up and exit ======================================================================
@@ -257,17 +293,23 @@ void halt(uint8_t status) {
   // A failure inside the exit sequence must not run it again.
   if (g_exiting) Os::exit_now(status);
   g_exiting = true;
+  g_status = status;
   for (size_t i = g_modules.size(); i-- > 0;) {
     if (g_modules[i].done != nullptr) g_modules[i].done();
   }
+  bool report_refused = false;
   if (g_has_error) {
     if (STDOUT.mode == FileMode::Closed) bind_stdout();
-    write_report();
+    report_refused = !write_report();
   }
   if (TEXT_OUTPUT.mode == FileMode::Output && TEXT_OUTPUT.bufpos > 0) run_write(TEXT_OUTPUT);
-  if (STDOUT.mode == FileMode::Output && STDOUT.bufpos > 0) run_write(STDOUT);
+  if (STDOUT.mode == FileMode::Output && STDOUT.bufpos > 0 && STDOUT.write != nullptr &&
+      STDOUT.write(STDOUT) != 0) {
+    report_refused = g_has_error;
+  }
+  if (report_refused) report_refused_output();
   Os::remove_fault_handler();
-  Os::exit_process(status);
+  Os::exit_process(g_status);
 }
 
 }  // namespace Runtime

@@ -21,9 +21,10 @@ struct TEXTREC;
 // They return an I/O result; 0 is success.
 using TextFunc = uint16_t (*)(TEXTREC&);
 
-// Standard handles as a stream's handle: 0 input, 1 output.
+// Standard handles as a stream's handle: 0 input, 1 output, 2 error.
 inline constexpr int kStdIn = 0;
 inline constexpr int kStdOut = 1;
+inline constexpr int kStdErr = 2;
 
 struct TEXTREC {
   FileMode mode = FileMode::Closed;
@@ -74,6 +75,12 @@ extern uintptr_t ERRORADDR;  // offset in the executable image, once a failure h
 
 // Stops the program with run-time error `code` at `addr` (an absolute code address).
 [[noreturn]] void error_stop(uint16_t code, const void* addr);
+
+// A device refused the program's output (101) at `addr`: the error stop. During the exit
+// sequence (a device's last output, as its module shuts down) the failure is noted instead and
+// the call returns: every module still gives its device back, the report follows, and the exit
+// status is the first failure's.
+void output_refused(const void* addr);
 
 // ---- Start-up and exit ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <regex>
 #include <string>
 
 #include "child.h"
@@ -49,6 +50,40 @@ TEST(Hostile, StreamsAndEnvironments) {
   }
 }
 
+// Standard output that refuses the text ends the run with 101, and standard error, where it can
+// be written, says why in one line: the report that standard output refused.
+TEST(Hostile, RefusedOutputIsNamedOnStandardError) {
+  struct Case {
+    const char* what;
+    std::string redirections;
+    std::string status;
+    bool line;
+  };
+  const Case cases[] = {
+      {"standard output /dev/full", ">/dev/full 2>err.txt", "101", true},
+      {"standard output closed", ">&- 2>err.txt", "101", true},
+      {"standard error refuses it too", ">/dev/full 2>/dev/full", "101", false},
+      {"standard error closed", ">/dev/full 2>&-", "101", false},
+      {"a normal end", ">/dev/null 2>err.txt", "0", false},
+  };
+  const std::string dir = testing::TempDir() + "kartyas-refused";
+  const std::regex line(
+      "Runtime error 101 at \\$[0-9A-F]{8} \\(standard output refused the text\\)\n");
+  for (const Case& c : cases) {
+    const std::string out = shell_output("mkdir -p " + dir + " && cd " + dir +
+                                         " && rm -f err.txt && " KARTYAS_BIN " </dev/null " +
+                                         c.redirections + "; echo $?; cat err.txt 2>/dev/null");
+    const size_t end = out.find('\n');
+    EXPECT_EQ(out.substr(0, end), c.status) << c.what;
+    const std::string err = out.substr(end + 1);
+    if (c.line) {
+      EXPECT_TRUE(std::regex_match(err, line)) << c.what << ": " << err;
+    } else {
+      EXPECT_EQ(err, "") << c.what;
+    }
+  }
+}
+
 // Runs the program with standard output a pipe whose reading end is closed before it starts.
 int status_with_no_reader(bool ignore_sigpipe) {
   int fds[2];
@@ -58,8 +93,9 @@ int status_with_no_reader(bool ignore_sigpipe) {
   if (pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[1]);
-    const int null = open("/dev/null", O_RDONLY);
+    const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
+    dup2(null, STDERR_FILENO);
     signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     execl(KARTYAS_BIN, KARTYAS_BIN, static_cast<char*>(nullptr));
     _exit(127);
@@ -82,8 +118,9 @@ TEST(Hostile, PipeWithNoReader) {
 TEST(Hostile, ClosedOutputIsNotWrittenToAFileOpenedLater) {
   // With standard output closed, no text may land in whatever takes descriptor 1 next.
   const std::string dir = testing::TempDir() + "kartyas-closed";
-  const std::string out = shell_output("mkdir -p " + dir + " && cd " + dir +
-                                       " && " KARTYAS_BIN " </dev/null >&- ; ls -A | wc -l");
+  const std::string out =
+      shell_output("mkdir -p " + dir + " && cd " + dir +
+                   " && " KARTYAS_BIN " </dev/null >&- 2>/dev/null; ls -A | wc -l");
   EXPECT_EQ(out, "0\n");
 }
 

@@ -153,4 +153,22 @@ TEST(JobControl, ContinuedInTheBackgroundStopsUntilTheForeground) {
   one_key_one_step_then_the_end(sh, found);
 }
 
+// Ctrl+Z as a keyboard protocol sends it (an earlier program left kitty's protocol on) stops the
+// job as the terminal's own Ctrl+Z does: the shell has the terminal as found, and fg brings the
+// window back.
+TEST(JobControl, CtrlZOfAKeyboardProtocolStopsTheJob) {
+  ShellSession sh;
+  const std::string found = sh.settings();
+  ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh));
+  const size_t before_stop = sh.mark();
+  sh.pty().send("\x1b[122;5u");
+  ASSERT_TRUE(becomes_stopped(sh.job()));
+  ASSERT_TRUE(sh.pty().wait_for("Stopped", 10000, before_stop));
+  EXPECT_EQ(sh.settings(), found) << "while stopped, the settings as found";
+  const size_t before_fg = sh.mark();
+  sh.pty().send("fg\n");
+  ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg)) << "the window drawn again";
+  one_key_one_step_then_the_end(sh, found);
+}
+
 }  // namespace

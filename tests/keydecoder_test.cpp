@@ -23,6 +23,8 @@ KeyDecoder::Config utf8_config() {
 
 // A chunk that stands for a pause longer than the lone-Esc time-out.
 const std::string kPause = "<pause>";
+// A chunk that says the bytes so far are all the terminal had written: the last read drained it.
+const std::string kBurstEnd = "<burst end>";
 
 // Feeds the chunks as separate reads, as the terminal does: between chunks nothing times out,
 // unless a chunk is kPause; after the last one the input ends, so a partial sequence is decoded
@@ -36,6 +38,11 @@ std::vector<int> keys_of(const std::vector<std::string>& chunks,
   for (const std::string& chunk : chunks) {
     if (chunk == kPause) {
       keys.time_out();
+      while (keys.next(e)) screen.type(e);
+      continue;
+    }
+    if (chunk == kBurstEnd) {
+      keys.added(0, true);
       while (keys.next(e)) screen.type(e);
       continue;
     }
@@ -121,6 +128,7 @@ TEST(KeyDecoder, EveryFamilyOfKeys) {
       {"keypad Enter and digits, application mode",
        "\x1bOM\x1bOp\x1bOy\x1bOk",
        {0, 28, '0', '9', '+'}},
+      {"keypad /, application mode: an enhanced key, as the console reports it", "\x1bOo", {0, 53}},
       // Alt with a key: ESC prefix
       {"Alt+A, Alt+z",
        "\x1b"
@@ -142,7 +150,7 @@ TEST(KeyDecoder, EveryFamilyOfKeys) {
       {"four-byte character", "\xf0\x9f\x83\x8f", {'?'}},
       // Unknown sequences and garbage
       {"unknown CSI ~ number", "\x1b[99~", {0, 255}},
-      {"unknown CSI final", "\x1b[5n", {0, 255}},
+      {"unknown CSI final", "\x1b[5j", {0, 255}},
       {"CSI with intermediates", "\x1b[1 q", {0, 255}},
       {"focus in and out give no key", "\x1b[I\x1b[Ox", {'x'}},
       {"broken-off CSI, then a key", "\x1b[12\rz", {0, 255, 13, 'z'}},
@@ -193,16 +201,25 @@ TEST(KeyDecoder, MouseReportsGiveNoKey) {
   for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
 }
 
-// What starts like a report but is not what a terminal sends is typing: Alt+[ (0, 26), then each
-// byte after it a key of its own.
+// What starts like a report but is not what a terminal sends is typing: ESC [ M is Ctrl+Delete
+// as st sends it (0, 147), ESC [ otherwise Alt+[ (0, 26), then each byte after it a key of its own.
 TEST(KeyDecoder, WhatNoTerminalSendsIsTyping) {
   const SplitCase cases[] = {
-      {"Alt+[, M and three letters, with a pause",
+      {"st's Ctrl+Delete, then three letters typed at once",
+       {"\x1b[M", kBurstEnd, "abc"},
+       {0, 147, 'a', 'b', 'c'}},
+      {"st's Ctrl+Delete, then three letters after a pause",
        {"\x1b[M", kPause, "abc"},
-       {0, 26, 'M', 'a', 'b', 'c'}},
-      {"X10 broken off by a pause", {"\x1b[M a", kPause, "b"}, {0, 26, 'M', ' ', 'a', 'b'}},
-      {"X10 broken off by the end of the input", {"\x1b[M !"}, {0, 26, 'M', ' ', '!'}},
-      {"X10 with a control byte where a field goes", {"\x1b[M\x1b[Ax"}, {0, 26, 'M', 0, 72, 'x'}},
+       {0, 147, 'a', 'b', 'c'}},
+      {"X10 cut where the terminal's write ended",
+       {"\x1b[M a", kBurstEnd, "b"},
+       {0, 147, ' ', 'a', 'b'}},
+      {"SGR cut where the terminal's write ended",
+       {"\x1b[<0;1", kBurstEnd, "2;5M"},
+       {0, 26, '<', '0', ';', '1', '2', ';', '5', 'M'}},
+      {"X10 broken off by a pause", {"\x1b[M a", kPause, "b"}, {0, 147, ' ', 'a', 'b'}},
+      {"X10 broken off by the end of the input", {"\x1b[M !"}, {0, 147, ' ', '!'}},
+      {"X10 with a control byte where a field goes", {"\x1b[M\x1b[Ax"}, {0, 147, 0, 72, 'x'}},
       {"SGR prefix, then letters", {"\x1b[<hello"}, {0, 26, '<', 'h', 'e', 'l', 'l', 'o'}},
       {"SGR with two numbers", {"\x1b[<1;2M"}, {0, 26, '<', '1', ';', '2', 'M'}},
       {"SGR with an empty number", {"\x1b[<;2;3M"}, {0, 26, '<', ';', '2', ';', '3', 'M'}},
@@ -212,6 +229,101 @@ TEST(KeyDecoder, WhatNoTerminalSendsIsTyping) {
       {"CSI with M and two numbers is an unknown key", {"\x1b[1;5Mx"}, {0, 255, 'x'}},
   };
   for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
+}
+
+// A terminal's reply to another program's query, and the marks around a paste, are no keys; the
+// pasted characters count as typed. Only what a terminal sends is a reply: the rest is typing.
+TEST(KeyDecoder, RepliesAndPasteMarksGiveNoKey) {
+  const std::string clipboard = "\x1b]52;c;" + std::string(200, 'Q') + "\x1b\\";
+  const SplitCase cases[] = {
+      {"OSC colour reply ended by ST", {"\x1b]11;rgb:ffff/ffff/dddd\x1b\\x"}, {'x'}},
+      {"OSC colour reply ended by BEL", {"\x1b]10;rgb:0000/0000/0000\ax"}, {'x'}},
+      {"OSC title report", {"\x1b]lkartyas\x1b\\x"}, {'x'}},
+      {"OSC reply split across reads", {"\x1b]4;1;rgb:cd", "cd/0000/00", "00\x1b", "\\x"}, {'x'}},
+      {"a clipboard's contents, longer than any key", {clipboard + "x"}, {'x'}},
+      {"a long reply split across reads",
+       {clipboard.substr(0, 70), clipboard.substr(70), "x"},
+       {'x'}},
+      {"DCS settings report", {"\x1bP1$r0;1m\x1b\\x"}, {'x'}},
+      {"DCS version report", {"\x1bP>|XTerm(390)\x1b\\x"}, {'x'}},
+      {"APC graphics reply, PM, SOS", {"\x1b_Gi=1;OK\x1b\\\x1b^p\x1b\\\x1bXs\x1b\\x"}, {'x'}},
+      {"mode reports, private and ANSI", {"\x1b[?2004;2$y\x1b[4;1$yx"}, {'x'}},
+      {"primary and secondary device attributes",
+       {"\x1b[?64;1;2;6;9;15;22c\x1b[>41;390;0cx"},
+       {'x'}},
+      {"device status and cursor position", {"\x1b[0n\x1b[12;40R\x1b[?12;40;1Rx"}, {'x'}},
+      {"window report, kitty's flags, xterm's key options",
+       {"\x1b[8;25;80t\x1b[?1u\x1b[>4;2mx"},
+       {'x'}},
+      {"bracketed paste: the marks are no keys, the text counts",
+       {"\x1b[200~abc\x1b[201~"},
+       {'a', 'b', 'c'}},
+      // Typing that starts like a reply
+      {"Alt+] then a letter", {"\x1b]a"}, {0, 27, 'a'}},
+      {"Alt+] and a reply's start broken off by a pause",
+       {"\x1b]11;", kPause, "x"},
+       {0, 27, '1', '1', ';', 'x'}},
+      {"Alt+P then a digit at the end of the input", {"\x1bP1"}, {0, 25, '1'}},
+      {"a string with a control byte in it", {"\x1b]1\rx"}, {0, 27, '1', 13, 'x'}},
+      {"the form of Ctrl+F3 is the key, not a report at row 1", {"\x1b[1;5R"}, {0, 96}},
+      {"rxvt's Shift+F5 then y is no mode report", {"\x1b[15$y"}, {0, 88, 'y'}},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(keys_of(c.chunks), c.chars) << c.what;
+}
+
+// A keyboard protocol left on by an earlier program (kitty's, xterm's modifyOtherKeys): every key
+// counts as it does without the protocol.
+TEST(KeyDecoder, KeyboardProtocolsCountAsWithout) {
+  const Case cases[] = {
+      {"kitty: Esc, Enter, Tab, Backspace", "\x1b[27u\x1b[13u\x1b[9u\x1b[127u", {27, 13, 9, 8}},
+      {"kitty: letters, plain and with Shift", "\x1b[97u\x1b[97;2u\x1b[97:65;2u", {'a', 'A', 'A'}},
+      {"kitty: the key's text", "\x1b[49;2;33u", {'!'}},
+      {"kitty: Ctrl+C, Ctrl+\\, Ctrl+Z as their control characters",
+       "\x1b[99;5u\x1b[92;5u\x1b[122;5u",
+       {3, 28, 26}},
+      {"kitty: Caps Lock and Num Lock held change nothing", "\x1b[97;65u\x1b[97;129u", {'a', 'a'}},
+      {"kitty: an accented letter", "\x1b[225u", {0xA0}},
+      {"kitty: Alt with a letter, Shift+Tab", "\x1b[97;3u\x1b[9;2u", {0, 30, 0, 15}},
+      {"kitty: a repeat is a press, a release no key", "\x1b[97;1:2u\x1b[97;1:3u", {'a'}},
+      {"kitty: Ctrl+Up pressed and released", "\x1b[1;5:1A\x1b[1;5:3A", {0, 141}},
+      {"kitty: F5 released", "\x1b[15;1:3~", {}},
+      {"kitty: Shift, Ctrl, Alt, Caps Lock alone",
+       "\x1b[57441;2u\x1b[57442;5u\x1b[57443;3u\x1b[57358u",
+       {}},
+      {"kitty: Super alone is the Windows key", "\x1b[57444;9u", {0, 91}},
+      {"kitty: keypad 5, keypad Enter, keypad /",
+       "\x1b[57404u\x1b[57414u\x1b[57410u",
+       {'5', 0, 28, 0, 53}},
+      {"kitty: keypad Up, F13", "\x1b[57419u\x1b[57376u", {0, 72, 0, 255}},
+      {"modifyOtherKeys: Ctrl+C, Shift+A, Ctrl+Enter",
+       "\x1b[27;5;99~\x1b[27;2;65~\x1b[27;5;13~",
+       {3, 'A', 13}},
+      {"modifyOtherKeys: Alt+a", "\x1b[27;3;97~", {0, 30}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
+}
+
+// The control character of a protocol's key is marked, so that the terminal's side can raise the
+// signal that the terminal did not; the same character as a plain byte is not.
+TEST(KeyDecoder, ProtocolKeysAreMarked) {
+  using Origin = ByteKeys::Queue::Origin;
+  struct Mark {
+    const char* what;
+    std::string bytes;
+    Origin origin;
+  };
+  const Mark cases[] = {{"kitty Ctrl+C", "\x1b[99;5u", Origin::Protocol},
+                        {"modifyOtherKeys Ctrl+C", "\x1b[27;5;99~", Origin::Protocol},
+                        {"the byte of Ctrl+C", "\x03", Origin::Bytes}};
+  for (const Mark& c : cases) {
+    ByteKeys::Queue keys(utf8_config());
+    std::memcpy(keys.space(), c.bytes.data(), c.bytes.size());
+    keys.added(c.bytes.size());
+    Console::InputEvent e;
+    ASSERT_TRUE(keys.next(e)) << c.what;
+    EXPECT_EQ(e.ch, 3) << c.what;
+    EXPECT_EQ(keys.last_origin(), c.origin) << c.what;
+  }
 }
 
 TEST(KeyDecoder, SplitAcrossReads) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ ProgramOnPty::ProgramOnPty(const std::string& bin, const ProgramOptions& options
   ws.ws_col = options.cols;
   ws.ws_row = options.rows;
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+  if (!options.control_chars.empty()) {
+    termios t{};
+    tcgetattr(slave_, &t);
+    for (const auto& [which, ch] : options.control_chars) t.c_cc[which] = ch;
+    tcsetattr(slave_, TCSANOW, &t);
+  }
   tcgetattr(slave_, &before_);
   int out[2] = {-1, -1};
   if (options.output_to_pipe && pipe(out) != 0) return;
@@ -36,7 +43,12 @@ ProgramOnPty::ProgramOnPty(const std::string& bin, const ProgramOptions& options
   if (pid_ == 0) {
     close(master_);
     setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
+    if (options.controlling) ioctl(slave_, TIOCSCTTY, 0);
+    if (options.address_space_kb > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(options.address_space_kb) * 1024;
+      const rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     dup2(slave_, STDIN_FILENO);
     dup2(options.output_to_pipe ? out[1] : slave_, STDOUT_FILENO);
     dup2(slave_, STDERR_FILENO);

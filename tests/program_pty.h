@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProgramOptions {
@@ -18,6 +19,13 @@ struct ProgramOptions {
   bool output_to_pipe = false;
   // Arguments after the program's name (an interactive shell's options, say).
   std::vector<std::string> args;
+  // The pseudo-terminal is the program's controlling terminal; false: a session of its own
+  // without one, as setsid or a service manager starts a program on a terminal.
+  bool controlling = true;
+  // Control characters of the terminal's settings set before the program starts (VINTR, ...).
+  std::vector<std::pair<int, unsigned char>> control_chars;
+  // The program's address space in kilobytes (ulimit -v); 0 leaves it as it is.
+  long address_space_kb = 0;
 };
 
 // The settings that matter to a program: every flag and control character.

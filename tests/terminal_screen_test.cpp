@@ -36,6 +36,9 @@ void write(const std::string& s) {
   Runtime::out_end();
 }
 
+// Before the first output and every redraw: origin mode, margins and scroll region put right.
+const std::string kPlace = "\x1b[?6l\x1b[?69l\x1b[r";
+
 TEST(TerminalScreen, BytesOfEachKindOfOutput) {
   struct Case {
     const char* what;
@@ -50,38 +53,62 @@ TEST(TerminalScreen, BytesOfEachKindOfOutput) {
          Console::CLRSCR();
          write("K\xA0r\r\nTok");
        },
-       "\x1b[H\x1b[2JK\xc3\xa1r\r\nTok"},
+       kPlace + "\x1b[H\x1b[2JK\xc3\xa1r\r\nTok"},
       {"two writes on one row: no cursor move between them",
        [] {
          Console::CLRSCR();
          write("ab");
          write("cd");
        },
-       "\x1b[H\x1b[2Jabcd"},
+       kPlace + "\x1b[H\x1b[2Jabcd"},
       {"a line feed alone keeps the column",
        [] {
          Console::CLRSCR();
          write("ab\ncd");
        },
-       "\x1b[H\x1b[2Jab\ncd"},
+       kPlace + "\x1b[H\x1b[2Jab\ncd"},
       {"the cursor placed where the console left it",
        [] {
          Console::CLRSCR();
          write("abc\b");
        },
-       "\x1b[H\x1b[2Jabc\x1b[1;3H"},
+       kPlace + "\x1b[H\x1b[2Jabc\x1b[1;3H"},
       {"a line end on the bottom row: the terminal's own line feed scrolls",
        [] {
          Console::CLRSCR();
          write("1\r\n2\r\n3\r\n");
        },
-       "\x1b[H\x1b[2J1\r\n2\r\n3\n\r"},
+       kPlace + "\x1b[H\x1b[2J1\r\n2\r\n3\n\r"},
   };
   for (const Case& c : cases) {
     Rig rig(10, 3);
     c.output();
     EXPECT_EQ(rig.shown(), c.bytes) << c.what;
     EXPECT_TRUE(rig.term.unknown.empty()) << c.what;
+  }
+}
+
+// An earlier program may leave a scroll region, left and right margins and origin mode in force:
+// the window is drawn as on a terminal without them.
+TEST(TerminalScreen, ModesLeftByAnEarlierProgramMoveNothing) {
+  const std::string earlier[] = {"\x1b[3;6r", "\x1b[?69h\x1b[3;8s", "\x1b[?6h",
+                                 "\x1b[3;6r\x1b[?69h\x1b[3;8s\x1b[?6h"};
+  auto run = [](Rig& rig) {
+    Console::CLRSCR();
+    for (int i = 1; i <= 10; ++i) write("line " + std::to_string(i) + "\r\n");
+    write("end");
+    rig.shown();
+  };
+  Rig clean(10, 8);
+  run(clean);
+  for (const std::string& modes : earlier) {
+    Rig rig(10, 8);
+    rig.term.earlier_program(modes);
+    run(rig);
+    EXPECT_EQ(rig.term.screen(), clean.term.screen()) << modes;
+    EXPECT_EQ(rig.term.cursor_y(), 8u) << modes;
+    EXPECT_EQ(rig.term.cursor_x(), 4u) << modes;
+    EXPECT_TRUE(rig.term.unknown.empty()) << modes;
   }
 }
 
@@ -112,13 +139,13 @@ TEST(TerminalScreen, DrawnAgainAfterResizeAndContinue) {
   const Case cases[] = {
       {"grown: the window exactly, blanks around it, its rows a scroll region", 10, 3, "1\r\n2",
        [](VtTerminal& t) { t.resize(12, 5); },
-       "\x1b[1;3r\x1b[H\x1b[2J\x1b[1;1H1\x1b[2;1H2\x1b[2;2H", "1\n2\n\n\n\n", 2, 2},
+       kPlace + "\x1b[1;3r\x1b[H\x1b[2J\x1b[1;1H1\x1b[2;1H2\x1b[2;2H", "1\n2\n\n\n\n", 2, 2},
       {"shrunk: the rows around the cursor, cut at the right edge", 10, 3,
        "abcdefghij\r\nklm\r\nnop", [](VtTerminal& t) { t.resize(4, 2); },
-       "\x1b[H\x1b[2J\x1b[1;1Hklm\x1b[2;1Hnop\x1b[2;4H", "klm\nnop\n", 4, 2},
+       kPlace + "\x1b[H\x1b[2J\x1b[1;1Hklm\x1b[2;1Hnop\x1b[2;4H", "klm\nnop\n", 4, 2},
       {"continued: the shell's lines are gone, the cursor where the program left it", 10, 3,
        "ab\r\ncd", [](VtTerminal& t) { t.stop_and_continue("\r\n[1]+ Stop\r\n$ fg\r\n"); },
-       "\x1b[H\x1b[2J\x1b[1;1Hab\x1b[2;1Hcd\x1b[2;3H", "ab\ncd\n\n", 3, 2},
+       kPlace + "\x1b[H\x1b[2J\x1b[1;1Hab\x1b[2;1Hcd\x1b[2;3H", "ab\ncd\n\n", 3, 2},
       {"a resize to the same size draws nothing", 10, 3, "ab",
        [](VtTerminal& t) { t.resize(10, 3); }, "", "ab\n\n\n", 3, 1},
   };
@@ -143,7 +170,7 @@ TEST(TerminalScreen, SmallerTerminalFollowsTheCursorAndGrowingBackIsExact) {
   rig.term.resize(4, 2);
   rig.shown();
   write("\r\nq");
-  EXPECT_EQ(rig.shown(), "\x1b[H\x1b[2J\x1b[1;1Hnop\x1b[2;1Hq\x1b[2;2H");
+  EXPECT_EQ(rig.shown(), kPlace + "\x1b[H\x1b[2J\x1b[1;1Hnop\x1b[2;1Hq\x1b[2;2H");
   rig.term.resize(10, 3);
   rig.shown();
   EXPECT_EQ(rig.term.screen(), "klm\nnop\nq\n");

@@ -3,7 +3,11 @@
 #include <cstdlib>
 
 VtTerminal::VtTerminal(uint32_t cols, uint32_t rows)
-    : cols_(cols), rows_(rows), cells_(rows, std::vector<std::string>(cols, " ")), bottom_(rows) {}
+    : cols_(cols),
+      rows_(rows),
+      cells_(rows, std::vector<std::string>(cols, " ")),
+      bottom_(rows),
+      right_(cols) {}
 
 bool VtTerminal::write(const char* data, size_t n) {
   if (refuse) return false;
@@ -60,6 +64,8 @@ void VtTerminal::resize(uint32_t cols, uint32_t rows) {
   rows_ = rows;
   top_ = 1;
   bottom_ = rows;
+  left_ = 1;
+  right_ = cols;
   if (cx_ > cols) cx_ = cols;
   if (cy_ > rows) cy_ = rows;
   wrap_pending_ = false;
@@ -73,15 +79,27 @@ void VtTerminal::stop_and_continue(const std::string& text) {
   continued_ = true;
 }
 
+void VtTerminal::earlier_program(const std::string& text) {
+  for (char c : text) feed(static_cast<uint8_t>(c));
+}
+
+void VtTerminal::home() {
+  cx_ = origin_ ? left_ : 1;
+  cy_ = origin_ ? top_ : 1;
+  wrap_pending_ = false;
+}
+
 void VtTerminal::clear() {
   for (auto& r : cells_)
     for (auto& c : r) c = " ";
 }
 
+// At the region's bottom row the region scrolls, between the margins.
 void VtTerminal::line_feed() {
   if (cy_ == bottom_) {
-    for (uint32_t y = top_; y < bottom_; ++y) cells_[y - 1] = cells_[y];
-    cells_[bottom_ - 1] = std::vector<std::string>(cols_, " ");
+    for (uint32_t y = top_; y < bottom_; ++y)
+      for (uint32_t x = left_; x <= right_; ++x) cells_[y - 1][x - 1] = cells_[y][x - 1];
+    for (uint32_t x = left_; x <= right_; ++x) cells_[bottom_ - 1][x - 1] = " ";
   } else if (cy_ < rows_) {
     ++cy_;
   }
@@ -89,12 +107,12 @@ void VtTerminal::line_feed() {
 
 void VtTerminal::put(const std::string& ch) {
   if (wrap_pending_) {
-    cx_ = 1;
+    cx_ = left_;
     line_feed();
     wrap_pending_ = false;
   }
   cells_[cy_ - 1][cx_ - 1] = ch;
-  if (cx_ == cols_) {
+  if (cx_ == right_ || cx_ == cols_) {
     wrap_pending_ = true;
   } else {
     ++cx_;
@@ -127,7 +145,7 @@ void VtTerminal::feed(uint8_t b) {
       esc_.clear();
       break;
     case '\r':
-      cx_ = 1;
+      cx_ = cx_ >= left_ ? left_ : 1;
       wrap_pending_ = false;
       break;
     case '\n':
@@ -170,17 +188,27 @@ void VtTerminal::escape(const std::string& seq) {
     i = semi + 1;
   }
   auto param = [&](size_t i, uint32_t fallback) { return i < p.size() && p[i] ? p[i] : fallback; };
-  if (final == 'H') {
-    cy_ = std::min(param(0, 1), rows_);
-    cx_ = std::min(param(1, 1), cols_);
+  if (params == "?6" && (final == 'h' || final == 'l')) {
+    origin_ = final == 'h';
+    home();
+  } else if (params == "?69" && (final == 'h' || final == 'l')) {
+    margins_mode_ = final == 'h';
+    left_ = 1;
+    right_ = cols_;
+  } else if (final == 's' && margins_mode_) {
+    left_ = param(0, 1);
+    right_ = std::min(param(1, cols_), cols_);
+    home();
+  } else if (final == 'H') {
+    cy_ = std::min(param(0, 1) + (origin_ ? top_ - 1 : 0), origin_ ? bottom_ : rows_);
+    cx_ = std::min(param(1, 1) + (origin_ ? left_ - 1 : 0), origin_ ? right_ : cols_);
     wrap_pending_ = false;
   } else if (final == 'J' && params == "2") {
     clear();
   } else if (final == 'r') {
     top_ = param(0, 1);
     bottom_ = std::min(param(1, rows_), rows_);
-    cx_ = cy_ = 1;
-    wrap_pending_ = false;
+    home();
   } else {
     unknown.push_back("CSI " + seq.substr(1));
   }

@@ -1,7 +1,9 @@
 // A terminal for the terminal screen's tests: it records every byte the screen writes and shows
 // them as a terminal emulator would, on a grid of cells, for the few sequences a terminal screen
 // may send (cursor position, clear, scroll region, save and restore of the cursor, CR, LF and
-// UTF-8 text with the wrap at the right edge). Anything else it meets is recorded as unknown.
+// UTF-8 text with the wrap at the right edge), and for the modes an earlier program may leave
+// that move where rows land (origin mode, left and right margins). Anything else it meets is
+// recorded as unknown.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,8 @@ class VtTerminal final : public Platforms::TerminalPort {
   // The program is stopped, the shell writes `text` at the cursor (resetting the scroll region,
   // as the program's way out does), and the program continues.
   void stop_and_continue(const std::string& text);
+  // Bytes an earlier program wrote: shown, and not recorded as the program's.
+  void earlier_program(const std::string& text);
 
   std::string bytes;                 // everything written, in order
   std::vector<std::string> log;      // "region on at N" / "region off at N": N bytes written then
@@ -59,12 +63,16 @@ class VtTerminal final : public Platforms::TerminalPort {
   void put(const std::string& ch);
   void line_feed();
   void clear();
+  void home();
 
   uint32_t cols_, rows_;
   std::vector<std::vector<std::string>> cells_;
   uint32_t cx_ = 1, cy_ = 1;
   bool wrap_pending_ = false;
   uint32_t top_ = 1, bottom_;
+  bool origin_ = false;        // cursor addresses count from the region's corner
+  bool margins_mode_ = false;  // left and right margins may be set
+  uint32_t left_ = 1, right_;
   uint32_t saved_x_ = 1, saved_y_ = 1;
   bool resized_ = false, continued_ = false;
   std::string esc_;  // an escape sequence being read

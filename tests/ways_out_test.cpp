@@ -3,6 +3,7 @@
 // it found them and ends with the status that tells what happened.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include <csignal>
 #include <regex>
@@ -26,6 +27,66 @@ TEST(WaysOut, EndingSignalsAtAKeyWait) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig) << ": " << status;
     EXPECT_TRUE(p.settings_unchanged()) << strsignal(sig);
   }
+}
+
+// A keyboard protocol left on by an earlier program sends Ctrl+C and Ctrl+\\ as sequences, which
+// the terminal turns into no signal: the program raises the signal as the terminal would have.
+TEST(WaysOut, SignalKeysOfAKeyboardProtocol) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int sig;
+  };
+  const Case cases[] = {
+      {"kitty's Ctrl+C", "\x1b[99;5u", SIGINT},
+      {"kitty's Ctrl+\\", "\x1b[92;5u", SIGQUIT},
+      {"modifyOtherKeys' Ctrl+C", "\x1b[27;5;99~", SIGINT},
+      {"modifyOtherKeys' Ctrl+\\", "\x1b[27;5;92~", SIGQUIT},
+  };
+  for (const Case& c : cases) {
+    ProgramOnPty p(KARTYAS_BIN);
+    ASSERT_TRUE(p.wait_for(kStepOne)) << c.what;
+    p.send(c.bytes);
+    const int status = p.wait_end(5000);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.what << ": " << status;
+    EXPECT_TRUE(p.settings_unchanged()) << c.what;
+  }
+}
+
+// Started on a terminal that is not its controlling one (setsid, a service manager), the
+// program gets no signal from the terminal: its interrupt and quit keys still end it, with the
+// user's own characters for them, and a whole run ends as anywhere.
+TEST(WaysOut, SignalKeysOnATerminalThatIsNotTheControllingOne) {
+  struct Case {
+    const char* what;
+    unsigned char intr;
+    std::string key;
+    int sig;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", 0x03, "\x03", SIGINT},
+      {"Ctrl+\\", 0x03, "\x1c", SIGQUIT},
+      {"kitty's Ctrl+C", 0x03, "\x1b[99;5u", SIGINT},
+      {"an interrupt character of the user's own: Ctrl+G", 0x07, "\x07", SIGINT},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.controlling = false;
+    options.control_chars = {{VINTR, c.intr}};
+    ProgramOnPty p(KARTYAS_BIN, options);
+    ASSERT_TRUE(p.wait_for(kStepOne)) << c.what;
+    p.send(c.key);
+    const int status = p.wait_end(5000);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.what << ": " << status;
+    EXPECT_TRUE(p.settings_unchanged()) << c.what;
+  }
+  ProgramOptions options;
+  options.controlling = false;
+  ProgramOnPty p(KARTYAS_BIN, options);
+  p.send(std::string(34, 'n'));
+  const int status = p.wait_end();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(p.settings_unchanged());
 }
 
 // The terminal closed at a key wait: the program ends by the hang-up and leaves nothing running.

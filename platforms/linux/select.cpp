@@ -60,7 +60,7 @@ bool cursor_addressing() {
 Console::Platform& choose() {
   Charset::init_from_locale();
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
-  static StdinKeys keys(config);
+  static StdinKeys keys(config, Tty::signal_key);
   const bool input_tty = isatty(STDIN_FILENO);
   if (isatty(STDOUT_FILENO) && cursor_addressing()) {
     static Terminal terminal;

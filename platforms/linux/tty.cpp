@@ -28,6 +28,10 @@ struct Saved {
 
 Saved g_ttys[2];
 int g_tty_count = 0;
+const Saved* g_input = nullptr;  // standard input's terminal, where keys come from
+// The keys' signals are the program's to raise: the terminal is not the controlling one, and
+// the program's mode has ISIG off.
+bool g_own_signals = false;
 int g_screen_fd = -1;
 // The screen's terminal opened once more, non-blocking, for the handlers: a terminal that has
 // stopped reading must not hold up an ending signal. Its own open file, so that the flag does not
@@ -84,6 +88,13 @@ bool can_stop_for_terminal() {
 // brought to the foreground. A program that cannot be stopped goes on as in the foreground.
 void stop_until_foreground() {
   while (!in_foreground() && can_stop_for_terminal()) kill(0, SIGTTOU);
+}
+
+// The terminal is the controlling terminal of the program's session: its interrupt key reaches
+// the program's process group.
+bool controls(int fd) {
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
 }
 
 bool same_device(int a, int b) {
@@ -239,7 +250,16 @@ void install_kept(int sig, void (*handler)(int), struct sigaction& old) {
 void take(bool input_tty, Output output) {
   const bool screen = output == Output::Screen;
   Saved* in = input_tty ? add(STDIN_FILENO) : nullptr;
-  if (in != nullptr) set_key_mode(in->program);
+  if (in != nullptr) {
+    set_key_mode(in->program);
+    g_input = in;
+    // Ctrl+C on a terminal the program does not control would signal someone else's process
+    // group (the shell's job that started it), and none of the program's.
+    if ((in->original.c_lflag & ISIG) && !controls(STDIN_FILENO)) {
+      in->program.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+      g_own_signals = true;
+    }
+  }
   if (screen) {
     Saved* out =
         (in != nullptr && same_device(STDIN_FILENO, STDOUT_FILENO)) ? in : add(STDOUT_FILENO);
@@ -255,6 +275,25 @@ void take(bool input_tty, Output output) {
   if (screen) install_kept(SIGWINCH, on_resize, g_old_winch);
   g_taken = true;
   apply_program_mode();
+}
+
+bool signal_key(uint8_t ch, bool from_protocol) {
+  if (g_input == nullptr || (!from_protocol && !g_own_signals)) return false;
+  const termios& t = g_input->original;
+  if ((t.c_lflag & ISIG) == 0) return false;
+  auto is = [&](int which) { return t.c_cc[which] != _POSIX_VDISABLE && t.c_cc[which] == ch; };
+  const int sig = is(VINTR) ? SIGINT : is(VQUIT) ? SIGQUIT : is(VSUSP) ? SIGTSTP : 0;
+  if (sig == 0) return false;
+  // As the terminal does: to its foreground process group, the program's own while it reads
+  // keys (and a pipeline's other programs). A terminal that is not the controlling one has none
+  // of the program's.
+  const pid_t group = g_own_signals ? -1 : tcgetpgrp(g_input->fd);
+  if (group > 0) {
+    kill(-group, sig);
+  } else {
+    raise(sig);
+  }
+  return true;
 }
 
 void give_back() {

@@ -5,6 +5,8 @@
 
 #include <termios.h>
 
+#include <cstdint>
+
 namespace Tty {
 
 // What standard output is to the program: the terminal screen it draws on (no output processing,
@@ -15,6 +17,14 @@ enum class Output { Screen, Text };
 // echo, no translation, Ctrl+C still interrupts) and a screen output, and installs the signal
 // handlers.
 void take(bool input_tty, Output output);
+
+// A key's character that the user's settings make a signal (the interrupt, quit and suspend
+// characters, with ISIG on): where the terminal has not raised the signal, raises it as the
+// terminal would, and returns true; the key is then no key. The terminal raises none for a key
+// that a keyboard protocol encodes (`from_protocol`: an earlier program left one on), and none
+// at all on a terminal that is not the program's controlling one (started through setsid, or by
+// a service manager): there the program's mode takes the keys' signals over.
+bool signal_key(uint8_t ch, bool from_protocol);
 
 // Everything back as found: the scroll region reset, then the settings. Async-signal-safe; does
 // nothing when nothing is in force.

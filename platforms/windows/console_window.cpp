@@ -149,7 +149,7 @@ void ConsoleWindow::show() {
     if (!WriteConsoleOutputW(out_, cell(start_.left, top), size, COORD{0, 0}, &region)) {
       // Never tried again: the error stop's own end comes back here.
       refused_ = true;
-      Runtime::error_stop(Runtime::kDiskWriteError, __builtin_return_address(0));
+      Runtime::output_refused(__builtin_return_address(0));
     }
   }
   if (cursor_moved_) {

@@ -80,6 +80,43 @@ keys C-c
 check "mouse reports: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "mouse reports: terminal settings as found" settings_unchanged
 
+# ---- What an earlier program left on the terminal -------------------------------------------
+# A scroll region and origin mode: the window is drawn as on a clean terminal.
+
+STTY_BEFORE="printf '\\033[5;15r\\033[?6h'" start 80 25
+wait_for_screen "Legrosszabb lapom:Tok Also"
+settle
+check "scroll region and origin mode left on: step 1 as on a clean terminal" \
+  equals "$(plain)" "$(window_after 1 25)"
+keys x
+wait_for_screen "Kihúzott kártya:Tok Kiraly"
+settle
+check "scroll region and origin mode left on: step 2 as on a clean terminal" \
+  equals "$(plain)" "$(window_after 2 25)"
+keys C-c
+check "scroll region left on: Ctrl+C ends it" equals "$(wait_for_status)" "130"
+
+# Bracketed paste left on: a paste of three characters is three keys, its marks none. A reply
+# to another program's query (a colour, device attributes) that arrives in the input is no key.
+STTY_BEFORE="printf '\\033[?2004h'" start 80 25
+wait_for_screen "Legrosszabb lapom:Tok Also"
+t set-buffer -b paste "abc"
+t paste-buffer -p -b paste -t main
+wait_for_screen "Kihúzott kártya:Tok X"
+settle
+check "bracketed paste: three characters, three steps" equals "$(plain)" "$(window_after 4 25)"
+keys -H 1b 5d 31 31 3b 72 67 62 3a 30 30 30 30 2f 30 30 30 30 2f 30 30 30 30 1b 5c
+keys -H 1b 5b 3f 36 34 3b 31 3b 32 63
+keys x
+wait_for_screen "Kihúzott kártya:Piros Also"
+settle
+check "a colour reply and device attributes, then a key: one step" \
+  equals "$(plain)" "$(window_after 5 25)"
+# A keyboard protocol left on: Ctrl+C comes as kitty's sequence and still ends the run.
+keys -H 1b 5b 39 39 3b 35 75
+check "kitty's Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
+check "kitty's Ctrl+C: terminal settings as found" settings_unchanged
+
 # ---- Ctrl+C ends at once and gives the terminal back ----------------------------------------
 
 start 80 25
