@@ -26,7 +26,18 @@ TerminalScreen::TerminalScreen(TerminalPort& port, Console::KeySource& keys)
   port_.size(cols_, rows_);
   term_cols_ = cols_;
   term_rows_ = rows_;
-  cells_.reset(new (std::nothrow) char[static_cast<size_t>(cols_) * rows_]);
+  // A terminal too large for a copy of its cells (20000 by 20000 in a small address space): the
+  // window shrinks, its rows first, until the copy fits, and the deal goes on in it at the
+  // terminal's top-left, as on a terminal grown after start-up.
+  for (;;) {
+    cells_.reset(new (std::nothrow) char[static_cast<size_t>(cols_) * rows_]);
+    if (cells_ || (cols_ == 1 && rows_ == 1)) break;
+    if (rows_ > 1) {
+      rows_ = (rows_ + 1) / 2;
+    } else {
+      cols_ = (cols_ + 1) / 2;
+    }
+  }
   if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
 }
 

@@ -190,6 +190,47 @@ TEST(WaysOut, EverySizeAndTermEndsAfter34Keys) {
   }
 }
 
+// A terminal too large for a copy of its window in the memory the program may use: the deal goes
+// on in a smaller window, and a resize draws it again without a fault.
+TEST(WaysOut, TerminalTooLargeForMemory) {
+  ProgramOptions options;
+  options.cols = 20000;
+  options.rows = 20000;
+  options.address_space_kb = 200000;
+  ProgramOnPty p(KARTYAS_BIN, options);
+  ASSERT_TRUE(p.wait_for(kStepOne, 20000)) << p.output().substr(0, 300);
+  p.resize(80, 25);
+  p.send("x");
+  ASSERT_TRUE(p.wait_for("Kihúzott kártya:Tok Kiraly", 20000));
+  p.send(std::string(33, 'x'));
+  const int status = p.wait_end(20000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(p.settings_unchanged());
+}
+
+// A terminal type without ANSI cursor addressing gets the plain text of the run, with no escape
+// sequence that it would show as garbage; an ANSI one gets the screen.
+TEST(WaysOut, TerminalTypesWithoutAnsiCursorAddressingGetText) {
+  struct Case {
+    const char* term;
+    bool escapes;
+  };
+  const Case cases[] = {{"vt52", false},   {"vt52-basic", false}, {"adm3a", false},
+                        {"tvi925", false}, {"wy50", false},       {"hp2621", false},
+                        {"dumb", false},   {"vt100", true},       {"xterm-256color", true},
+                        {"vt520", true},   {"wy75", true},        {"some-new-term", true}};
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.env = {std::string("TERM=") + c.term};
+    ProgramOnPty p(KARTYAS_BIN, options);
+    p.send(std::string(34, 'n'));
+    const int status = p.wait_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.term << ": " << status;
+    EXPECT_NE(p.output().find("Kártyakeverés"), std::string::npos) << c.term;
+    EXPECT_EQ(p.output().find('\x1b') != std::string::npos, c.escapes) << c.term;
+  }
+}
+
 // A resize after start-up changes nothing in the window and breaks nothing.
 TEST(WaysOut, ResizedTwiceTheRunStillEnds) {
   ProgramOnPty p(KARTYAS_BIN);

@@ -50,9 +50,25 @@ class KeyboardTranscript final : public Transcript {
   }
 };
 
+// Terminal types that have no ANSI cursor addressing (ESC [ row ; column H): hardcopy and glass
+// terminals, and those that address the cursor in a form of their own (VT52's ESC Y, ADM-3A's and
+// TeleVideo's ESC =, Wyse's native modes, Hazeltine's, HP's ESC & a, IBM 3151's). Each also
+// names its variants (vt52-basic). Any other type, known or not, is taken as ANSI: every
+// terminal emulator in use today is one. The README lists them too.
+constexpr const char* kWithoutAnsiAddressing[] = {
+    "dumb",   "unknown", "emacs",  "glasstty", "tty33",  "tty43",  "lpr",    "vt50",
+    "vt50h",  "vt52",    "adm3",   "adm3a",    "adm5",   "tvi910", "tvi912", "tvi920",
+    "tvi925", "tvi950",  "wy30",   "wy50",     "wy60",   "wy120",  "wy150",  "wy160",
+    "hz1500", "hp2621",  "hpterm", "ibm3151",  "tek4014"};
+
 bool cursor_addressing() {
   const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  if (term == nullptr || *term == '\0') return false;
+  for (const char* type : kWithoutAnsiAddressing) {
+    const size_t n = std::strlen(type);
+    if (std::strncmp(term, type, n) == 0 && (term[n] == '\0' || term[n] == '-')) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "console_modes.h"
 #include "cp852.h"
 #include "system.h"
 
@@ -31,6 +32,8 @@ ConsoleWindow::ConsoleWindow(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& in
   start_.right = static_cast<uint32_t>(info.srWindow.Right) + 1;
   start_.bottom = static_cast<uint32_t>(info.srWindow.Bottom) + 1;
   start_.attr = static_cast<uint8_t>(info.wAttributes & 0xFF);
+  // Not the lead and trail byte marks of double-byte characters, which belong to a cell.
+  attr_rest_ = info.wAttributes & 0xFC00;
   start_.cursor_x = static_cast<uint32_t>(info.dwCursorPosition.X) + 1;
   start_.cursor_y = static_cast<uint32_t>(info.dwCursorPosition.Y) + 1;
   cursor_x_ = start_.cursor_x;
@@ -50,7 +53,7 @@ ConsoleWindow::ConsoleWindow(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& in
   if (!ReadConsoleOutputW(out_, cells_.get(), size, COORD{0, 0}, &region)) {
     for (size_t i = 0; i < static_cast<size_t>(cols_) * rows_; ++i) {
       cells_[i].Char.UnicodeChar = L' ';
-      cells_[i].Attributes = start_.attr;
+      cells_[i].Attributes = info.wAttributes;
     }
   }
 }
@@ -83,6 +86,7 @@ void ConsoleWindow::sleep_ms(uint32_t ms) {
 
 void ConsoleWindow::shutdown() {
   show();
+  ConsoleModes::give_back();
   shut_down_ = true;
 }
 
@@ -102,7 +106,7 @@ void ConsoleWindow::clear_window(uint8_t attr) {
   CHAR_INFO* c = cells_.get();
   for (size_t i = 0; i < static_cast<size_t>(cols_) * rows_; ++i, ++c) {
     c->Char.UnicodeChar = L' ';
-    c->Attributes = attr;
+    c->Attributes = cell_attr(attr);
   }
   changed(start_.top, start_.bottom);
   show_if_ended();
@@ -115,7 +119,7 @@ void ConsoleWindow::write_run(uint32_t x, uint32_t y, const char* chars, uint32_
   CHAR_INFO* c = cell(x, y);
   for (uint32_t i = 0; i < n; ++i, ++c) {
     c->Char.UnicodeChar = unicode_[static_cast<uint8_t>(chars[i])];
-    c->Attributes = attr;
+    c->Attributes = cell_attr(attr);
   }
   changed(y, y);
   show_if_ended();
@@ -128,7 +132,7 @@ void ConsoleWindow::scroll_window_up(uint8_t attr) {
   CHAR_INFO* last = cell(start_.left, start_.bottom);
   for (size_t i = 0; i < row; ++i) {
     last[i].Char.UnicodeChar = L' ';
-    last[i].Attributes = attr;
+    last[i].Attributes = cell_attr(attr);
   }
   changed(start_.top, start_.bottom);
   show_if_ended();
@@ -141,22 +145,56 @@ void ConsoleWindow::show() {
   if (changed_top_ != 0) {
     const uint32_t top = changed_top_, bottom = changed_bottom_;
     changed_top_ = changed_bottom_ = 0;
-    // Whole rows of the window, from the first changed one to the last. The console clips what
-    // lies outside its buffer now, so nothing wraps into the next row of a narrowed buffer.
-    SMALL_RECT region{static_cast<SHORT>(start_.left - 1), static_cast<SHORT>(top - 1),
-                      static_cast<SHORT>(start_.right - 1), static_cast<SHORT>(bottom - 1)};
-    const COORD size{static_cast<SHORT>(cols_), static_cast<SHORT>(bottom - top + 1)};
-    if (!WriteConsoleOutputW(out_, cell(start_.left, top), size, COORD{0, 0}, &region)) {
-      // Never tried again: the error stop's own end comes back here.
-      refused_ = true;
-      Runtime::output_refused(__builtin_return_address(0));
+    bool clipped = false;
+    if (write_rows(top, bottom, clipped) && clipped) {
+      follow_buffer();
+      write_rows(start_.top, start_.bottom, clipped);
     }
   }
   if (cursor_moved_) {
     cursor_moved_ = false;
     // A cursor outside a buffer that has shrunk meanwhile cannot be placed; that refuses no text.
-    SetConsoleCursorPosition(out_, cell_coord(cursor_x_, cursor_y_));
+    SetConsoleCursorPosition(out_, cell_coord(cursor_x_ - shift_x_, cursor_y_ - shift_y_));
   }
+}
+
+// Whole rows of the window in one call. The console clips what lies outside its buffer now, so
+// nothing wraps into the next row of a narrowed buffer; `clipped` tells that it did.
+bool ConsoleWindow::write_rows(uint32_t top, uint32_t bottom, bool& clipped) {
+  clipped = false;
+  // What lies before the buffer's first row or column, once the window has moved up or left
+  // in a shrunk buffer, has no place in it.
+  top = larger(top, shift_y_ + 1);
+  const uint32_t left = larger(start_.left, shift_x_ + 1);
+  if (top > bottom || left > start_.right) return true;
+  const SMALL_RECT asked{
+      static_cast<SHORT>(left - 1 - shift_x_), static_cast<SHORT>(top - 1 - shift_y_),
+      static_cast<SHORT>(start_.right - 1 - shift_x_), static_cast<SHORT>(bottom - 1 - shift_y_)};
+  SMALL_RECT region = asked;
+  const COORD size{static_cast<SHORT>(cols_), static_cast<SHORT>(bottom - top + 1)};
+  const COORD from{static_cast<SHORT>(left - start_.left), 0};
+  if (!WriteConsoleOutputW(out_, cell(start_.left, top), size, from, &region)) {
+    // Never tried again: the error stop's own end comes back here.
+    refused_ = true;
+    Runtime::output_refused(__builtin_return_address(0));
+    return false;
+  }
+  clipped = region.Left != asked.Left || region.Top != asked.Top || region.Right != asked.Right ||
+            region.Bottom != asked.Bottom;
+  return true;
+}
+
+void ConsoleWindow::follow_buffer() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(out_, &info)) return;
+  const auto buffer_cols = static_cast<uint32_t>(info.dwSize.X);
+  const auto buffer_rows = static_cast<uint32_t>(info.dwSize.Y);
+  // The window's last row on the buffer's last; a buffer shorter than the window shows the rows
+  // down to the cursor's. Columns the same way, down to the cursor's.
+  const uint32_t last_row = rows_ <= buffer_rows ? start_.bottom : larger(cursor_y_, buffer_rows);
+  const uint32_t last_col = cols_ <= buffer_cols ? start_.right : larger(cursor_x_, buffer_cols);
+  shift_y_ = last_row > buffer_rows ? last_row - buffer_rows : 0;
+  shift_x_ = last_col > buffer_cols ? last_col - buffer_cols : 0;
 }
 
 // After the console has stopped, what still comes is written at once.

@@ -29,7 +29,7 @@ class ConsoleWindow final : public Console::Platform {
   bool read_event(Console::InputEvent& e) override { return keys_.read_event(e); }
   void wait_for_input() override;
   void sleep_ms(uint32_t ms) override;
-  // The console's modes were never changed; the last page stays.
+  // The console's input mode back as found (console_modes.h); the last page stays.
   void shutdown() override;
 
  private:
@@ -38,6 +38,15 @@ class ConsoleWindow final : public Console::Platform {
   void show();
   void changed(uint32_t top, uint32_t bottom);
   CHAR_INFO* cell(uint32_t x, uint32_t y);
+  // The attribute of a cell the console writes in `attr`: its colours, with the rest of the
+  // console's own attribute (underline, reverse video, grid lines) as found.
+  WORD cell_attr(uint8_t attr) const { return static_cast<WORD>(attr | attr_rest_); }
+  // The window's rows from `top` to `bottom` to the console, where its buffer has them; false
+  // when the console refused them.
+  bool write_rows(uint32_t top, uint32_t bottom, bool& clipped);
+  // After the buffer has changed its size under the window (another program shrank it): the
+  // window moves into it, as on a smaller console at start-up.
+  void follow_buffer();
   // After the console has ended, what still comes is shown at once.
   void show_if_ended();
 
@@ -45,6 +54,10 @@ class ConsoleWindow final : public Console::Platform {
   Console::KeySource& keys_;
   Console::ScreenInfo start_{};
   uint32_t cols_ = 0, rows_ = 0;
+  WORD attr_rest_ = 0;
+  // Where the window lies in the buffer: its cells' buffer columns and rows are these less than
+  // the console's; 0 until the buffer shrinks under it.
+  uint32_t shift_x_ = 0, shift_y_ = 0;
   std::unique_ptr<CHAR_INFO[]> cells_;             // the window's cells; set up once
   wchar_t unicode_[256];                           // code page 852 to the console's characters
   uint32_t changed_top_ = 0, changed_bottom_ = 0;  // rows of the window, 1-based; 0: none

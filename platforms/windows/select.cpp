@@ -8,6 +8,7 @@
 
 #include "charset.h"
 #include "console_keys.h"
+#include "console_modes.h"
 #include "console_window.h"
 #include "stdin_keys.h"
 #include "transcript.h"
@@ -24,6 +25,7 @@ bool is_console(HANDLE h) {
 // as standard input) has ended at its first read.
 Console::KeySource& choose_keys(HANDLE input) {
   if (is_console(input)) {
+    ConsoleModes::take(input);
     static ConsoleKeys keys(input);
     return keys;
   }
@@ -31,6 +33,16 @@ Console::KeySource& choose_keys(HANDLE input) {
   static StdinKeys keys(config);
   return keys;
 }
+
+// The transcript beside the console's keyboard: the keyboard's mode goes back at the end.
+class KeyboardTranscript final : public Transcript {
+ public:
+  using Transcript::Transcript;
+  void shutdown() override {
+    ConsoleModes::give_back();
+    Transcript::shutdown();
+  }
+};
 
 }  // namespace
 
@@ -45,7 +57,7 @@ Console::Platform& choose() {
     if (window.usable()) return window;
   }
   static StdoutSink stdout_sink;
-  static Transcript transcript(stdout_sink, keys);
+  static KeyboardTranscript transcript(stdout_sink, keys);
   return transcript;
 }
 

@@ -15,6 +15,7 @@
 #include "console_keys.h"
 #include "memscreen.h"
 #include "os.h"
+#include "select.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   EXPECT_EQ(cells(out, left, top + 2, width), std::wstring(width, L' ')) << "cleared";
   EXPECT_EQ(cells(out, left, top, 7), L"K\u00e1rty\u00e1s");
   EXPECT_EQ(cells(out, left, top + 1, 8), L"Tok Also");
-  EXPECT_EQ(attribute(out, left, top), info.wAttributes & 0xFF);
+  EXPECT_EQ(attribute(out, left, top), info.wAttributes & 0xFCFF);
   CONSOLE_SCREEN_BUFFER_INFO now{};
   GetConsoleScreenBufferInfo(out, &now);
   EXPECT_EQ(now.dwCursorPosition.X, left + 8) << "the cursor after the last character";
@@ -190,6 +191,147 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   EXPECT_EQ(cells(out, left, bottom, width), std::wstring(width, L' '));
   Console::CLRSCR();
   Console::DELAY(0);
+}
+
+// The cells take the console's own attribute, all of it: underline and reverse video too.
+TEST_F(WinConsole, CellsInTheConsolesWholeAttribute) {
+  CONSOLE_SCREEN_BUFFER_INFO found{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &found));
+  for (const WORD attr : {WORD{0x801F}, WORD{0x4017}, WORD{0x0007}}) {
+    ASSERT_TRUE(SetConsoleTextAttribute(out, attr));
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+    Platforms::ConsoleKeys keys(in);
+    Platforms::ConsoleWindow window(out, info, keys);
+    Console::start(window);
+    Console::CLRSCR();
+    write("Tok\r\n\r\n");
+    Console::DELAY(0);
+    EXPECT_EQ(attribute(out, info.srWindow.Left, info.srWindow.Top), attr) << "written";
+    EXPECT_EQ(attribute(out, info.srWindow.Right, info.srWindow.Bottom), attr) << "cleared";
+    SetConsoleTextAttribute(out, found.wAttributes);
+    Console::CLRSCR();
+    Console::DELAY(0);
+  }
+}
+
+// Another program shrinks the buffer under the window (mode con lines=25): the window moves into
+// the buffer, drawn again there, and the deal goes on in it.
+TEST_F(WinConsole, WindowFollowsABufferShrunkUnderIt) {
+  CONSOLE_SCREEN_BUFFER_INFO shown{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &shown));
+  const SHORT width = static_cast<SHORT>(shown.srWindow.Right - shown.srWindow.Left + 1);
+  const SHORT height = static_cast<SHORT>(shown.srWindow.Bottom - shown.srWindow.Top + 1);
+  const HANDLE buffer =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  ASSERT_NE(buffer, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetConsoleScreenBufferSize(buffer, COORD{width, 400}));
+  const SMALL_RECT at_the_bottom{0, static_cast<SHORT>(400 - height), static_cast<SHORT>(width - 1),
+                                 399};
+  ASSERT_TRUE(SetConsoleWindowInfo(buffer, TRUE, &at_the_bottom));
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(buffer, &info));
+  ASSERT_EQ(info.srWindow.Top, 400 - height);
+  Platforms::ConsoleKeys keys(in);
+  Platforms::ConsoleWindow window(buffer, info, keys);
+  Console::start(window);
+  Console::CLRSCR();
+  write("first");
+  Console::DELAY(0);
+  EXPECT_EQ(cells(buffer, 0, static_cast<SHORT>(400 - height), 5), L"first");
+
+  ASSERT_TRUE(SetConsoleScreenBufferSize(buffer, COORD{width, height}));
+  write("\r\nsecond");
+  Console::DELAY(0);
+  EXPECT_EQ(cells(buffer, 0, 0, 5), L"first") << "the window drawn again in the buffer";
+  EXPECT_EQ(cells(buffer, 0, 1, 6), L"second") << "the next write lands in it";
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  GetConsoleScreenBufferInfo(buffer, &now);
+  EXPECT_EQ(now.dwCursorPosition.X, 6);
+  EXPECT_EQ(now.dwCursorPosition.Y, 1);
+  CloseHandle(buffer);
+}
+
+// Virtual-terminal input left on by an earlier program is off while the program runs (its keys
+// come as key events), and the mode found is back after every way out: the end, the error stop,
+// Ctrl+C; with the console window as the screen and with a transcript beside the keyboard.
+TEST_F(WinConsole, VirtualTerminalInputIsOffForTheRunAndBackAfterIt) {
+  DWORD found = 0;
+  ASSERT_TRUE(GetConsoleMode(in, &found));
+  const DWORD left_on = found | ENABLE_VIRTUAL_TERMINAL_INPUT;
+  if (!SetConsoleMode(in, left_on)) GTEST_SKIP() << "this console has no virtual-terminal input";
+  constexpr int kStillOn = 55, kCtrlCIgnored = 77;
+  enum class Way { End, ErrorStop, CtrlC };
+  struct Case {
+    const char* what;
+    bool window;
+    Way way;
+    int status;  // for Ctrl+C the console's own (Wine's differs from Windows'), never kCtrlCIgnored
+  };
+  const Case cases[] = {{"end, window", true, Way::End, 0},
+                        {"error stop, window", true, Way::ErrorStop, 201},
+                        {"Ctrl+C, window", true, Way::CtrlC, -1},
+                        {"end, transcript", false, Way::End, 0},
+                        {"Ctrl+C, transcript", false, Way::CtrlC, -1}};
+  static const Runtime::Module kModules[] = {Runtime::kCoreModule, Runtime::kSupportModule,
+                                             Platforms::kConsoleModule};
+  // The child's Ctrl+C reaches every program of the console: this one ignores it meanwhile.
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  for (const Case& c : cases) {
+    const ChildResult r = run_child([&] {
+      SetConsoleCtrlHandler(nullptr, FALSE);
+      if (c.window) SetStdHandle(STD_OUTPUT_HANDLE, out);
+      Runtime::start_modules(kModules);
+      DWORD mode = 0;
+      GetConsoleMode(in, &mode);
+      if (mode & ENABLE_VIRTUAL_TERMINAL_INPUT) Runtime::halt(kStillOn);
+      if (c.way == Way::ErrorStop) Runtime::RANGEERROR();
+      if (c.way == Way::CtrlC) {
+        GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        Sleep(10000);
+        Runtime::halt(kCtrlCIgnored);
+      }
+    });
+    if (c.way == Way::CtrlC) {
+      EXPECT_NE(r.exit_code, kCtrlCIgnored) << c.what;
+      EXPECT_NE(r.exit_code, kStillOn) << c.what;
+    } else {
+      EXPECT_EQ(r.exit_code, c.status) << c.what;
+    }
+    DWORD after = 0;
+    GetConsoleMode(in, &after);
+    EXPECT_EQ(after, left_on) << c.what << ": the mode found, back";
+  }
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleMode(in, found);
+}
+
+// Text written into a console opened for writing only (kartyas.exe > CON): a new page's form
+// feed starts a new line, with no glyph in a cell of its own.
+TEST_F(WinConsole, TextIntoAConsoleHasNoFormFeedGlyph) {
+  const HANDLE write_only =
+      CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(write_only, INVALID_HANDLE_VALUE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  const COORD at{0, info.srWindow.Top};
+  DWORD blanked = 0;
+  const DWORD width = static_cast<DWORD>(info.dwSize.X);
+  FillConsoleOutputCharacterW(out, L' ', 3 * width, at, &blanked);
+  SetConsoleCursorPosition(out, at);
+  const HANDLE std_out = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, write_only);
+  Os::prepare_std_handles();
+  const bool written = Os::write_stdout("page\n\fnext\n", 11);
+  SetStdHandle(STD_OUTPUT_HANDLE, std_out);
+  Os::prepare_std_handles();
+  CloseHandle(write_only);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(cells(out, 0, at.Y, 4), L"page");
+  EXPECT_EQ(cells(out, 0, static_cast<SHORT>(at.Y + 2), 5), L"next ") << "from the left edge";
+  EXPECT_EQ(cells(out, 0, static_cast<SHORT>(at.Y + 1), 1), L" ") << "no glyph on the page break";
 }
 
 // The console's events are taken only as the program asks for keys: after a storm of releases,

@@ -97,6 +97,8 @@ check "> CON: the hand's heading with its accent" wait_for_screen "Kéz:"
 keys -l "$(printf 'k%.0s' $(seq 34))"
 check "> CON: 34 keys end it with status 0" equals "$(wait_for_status)" "0"
 check "> CON: the closing page" wait_for_screen "Kártyakeverés"
+closing_title_line() { plain | grep -qx "$(printf '%33s' '')Kártyakeverés"; }
+check "> CON: the closing title in its column, no form feed shown before it" closing_title_line
 
 start_command 80 25 "$WINE" cmd /c "$WIN_EXE > CONIN\$"
 check "> CONIN\$: the input buffer refuses the output: 101" equals "$(wait_for_status)" "101"

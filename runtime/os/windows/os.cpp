@@ -1,10 +1,11 @@
 // The OS layer on Windows.
+#include "os.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 
 #include "errors.h"
-#include "os.h"
 #include "os_windows.h"
 
 // Calls fn(code, pc) with the stack pointer at `top`; never returns.
@@ -65,6 +66,11 @@ bool write_console_text(HANDLE h, const char* p, size_t n) {
     }
     const int nw = MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(take), wide,
                                        static_cast<int>(sizeof wide / sizeof wide[0]));
+    // A console shows a form feed as a glyph in a cell of its own: a new page starts on a new
+    // line instead.
+    for (int i = 0; i < nw; ++i) {
+      if (wide[i] == L'\f') wide[i] = L'\n';
+    }
     for (int done = 0; done < nw;) {
       DWORD written = 0;
       if (!WriteConsoleW(h, wide + done, static_cast<DWORD>(nw - done), &written, nullptr) ||
