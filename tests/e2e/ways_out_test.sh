@@ -14,6 +14,25 @@ kill -s TERM "$(command_pid)"
 check "SIGTERM ends with status 143" equals "$(wait_for_status)" "143"
 check "terminal as found after SIGTERM" settings_unchanged
 
+# ---- Started on a terminal it does not control: setsid -w in an interactive shell ----------
+# The terminal's Ctrl+C would reach only setsid, the shell's job; the program reads it itself.
+
+new_server
+rm -f "$WORK/before" "$WORK/after" "$WORK/status"
+t new-session -d -s main -x 80 -y 25 "bash --norc --noprofile -i"
+settle
+keys "stty -g >'$WORK/before'; PS1='$ '" Enter
+wait_until test -s "$WORK/before"
+# The program's own status, from a shell in its session (setsid tells only that it was killed).
+keys "clear; setsid -w sh -c \"'$BIN'; echo \\\$? >'$WORK/status'\"" Enter
+wait_for_screen "Legrosszabb lapom:Tok Also"
+keys C-c
+wait_until test -s "$WORK/status"
+check "setsid -w: Ctrl+C ends the program, 130" equals "$(cat "$WORK/status" 2>/dev/null)" "130"
+keys "stty -g >'$WORK/after'" Enter
+wait_until test -s "$WORK/after"
+check "setsid -w: terminal as found" cmp -s "$WORK/before" "$WORK/after"
+
 # ---- Ctrl+Z and fg in an interactive shell ---------------------------------------------------
 # While stopped the shell has the terminal as it was found; after fg the window is drawn again
 # exactly as a run that was never stopped shows it, with the cursor where the program left it.
