@@ -193,6 +193,9 @@ TEST(WaysOut, EverySizeAndTermEndsAfter34Keys) {
 // A terminal too large for a copy of its window in the memory the program may use: the deal goes
 // on in a smaller window, and a resize draws it again without a fault.
 TEST(WaysOut, TerminalTooLargeForMemory) {
+#ifdef KARTYAS_SANITIZED
+  GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than the limit";
+#endif
   ProgramOptions options;
   options.cols = 20000;
   options.rows = 20000;
