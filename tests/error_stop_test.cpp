@@ -6,6 +6,7 @@
 
 #include "codeloc_windows.h"
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -175,6 +176,46 @@ TEST(ErrorStop, LocationsNameTheFailingFunctionAndItsCaller) {
   ASSERT_GE(trace.size(), 13u) << "no back-trace lines";
   const std::string caller = function_at(trace.substr(3, 8));
   EXPECT_NE(caller.find("outer_caller_of_failure"), std::string::npos) << caller;
+}
+
+#ifndef _WIN32
+// The stream's own write, when a statement passes the buffer's 256 characters, hands on what the
+// device says: a refused write stops the program at the item's check, before the statement ends.
+TEST(ErrorStop, RefusedWriteOfAFullBufferStopsAtTheItemsCheck) {
+  const ChildResult r = run_child([] {
+    const int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    start();
+    Runtime::out_str(make_shortstr(std::string(255, 'x')));
+    Runtime::out_str(make_shortstr("yz"));  // the 257th character runs the write
+    Runtime::halt(0);                       // no statement end, no line end
+  });
+  EXPECT_EQ(r.exit_code, 101);
+}
+#endif
+
+// A failure many calls deep, reported to a file (here a pipe): the whole chain of callers, up to
+// 64 lines. A terminal gets at most 9 (tty_test holds that).
+__attribute__((noinline)) void fail_deep(int depth) {
+  if (depth > 0) {
+    fail_deep(depth - 1);
+  } else {
+    Runtime::RANGEERROR();
+  }
+  asm volatile("");
+}
+
+TEST(ErrorStop, DeepFailureToAFileKeepsTheWholeChain) {
+  const ChildResult r = run_child([] {
+    start();
+    fail_deep(40);
+  });
+  ASSERT_EQ(r.exit_code, 201);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, kReport)) << r.out;
+  const size_t lines = m[3].str().size() / 13;
+  EXPECT_GT(lines, 40u) << "every level of the recursion";
+  EXPECT_LE(lines, 64u);
 }
 
 }  // namespace

@@ -153,6 +153,24 @@ TEST(JobControl, ContinuedInTheBackgroundStopsUntilTheForeground) {
   one_key_one_step_then_the_end(sh, found);
 }
 
+// Ctrl+Z twice: each stop gives the shell the settings as found, each fg draws the window again.
+TEST(JobControl, StoppedTwiceByCtrlZ) {
+  ShellSession sh;
+  const std::string found = sh.settings();
+  ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh));
+  for (int stop = 1; stop <= 2; ++stop) {
+    const size_t before_stop = sh.mark();
+    sh.pty().send("\x1a");
+    ASSERT_TRUE(becomes_stopped(sh.job())) << "stop " << stop;
+    ASSERT_TRUE(sh.pty().wait_for("Stopped", 10000, before_stop)) << "stop " << stop;
+    EXPECT_EQ(sh.settings(), found) << "stop " << stop << ": the settings as found";
+    const size_t before_fg = sh.mark();
+    sh.pty().send("fg\n");
+    ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg)) << "stop " << stop;
+  }
+  one_key_one_step_then_the_end(sh, found);
+}
+
 // Ctrl+Z as a keyboard protocol sends it (an earlier program left kitty's protocol on) stops the
 // job as the terminal's own Ctrl+Z does: the shell has the terminal as found, and fg brings the
 // window back.

@@ -128,6 +128,10 @@ TEST(KeyDecoder, EveryFamilyOfKeys) {
       {"keypad Enter and digits, application mode",
        "\x1bOM\x1bOp\x1bOy\x1bOk",
        {0, 28, '0', '9', '+'}},
+      {"every keypad character, application mode",
+       "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx"
+       "\x1bOy\x1bOX",
+       {'*', '+', ',', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '='}},
       {"keypad /, application mode: an enhanced key, as the console reports it", "\x1bOo", {0, 53}},
       // Alt with a key: ESC prefix
       {"Alt+A, Alt+z",

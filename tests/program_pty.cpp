@@ -166,8 +166,11 @@ void ProgramOnPty::stall() {
   // A file of the terminal's own, non-blocking, so that the program's stays as it was.
   const int fd = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return;
+  // Full to the last byte: even the shortest write of the program's would wait.
   const std::string filler(4096, '.');
-  while (write(fd, filler.data(), filler.size()) > 0) {
+  for (size_t chunk = filler.size(); chunk > 0; chunk /= 2) {
+    while (write(fd, filler.data(), chunk) > 0) {
+    }
   }
   close(fd);
 }

@@ -135,4 +135,59 @@ TEST(Tty, StopWhileRunningGivesTheSettingsBackAndContinueTakesThemAgain) {
   EXPECT_TRUE(same_settings(r.before, r.after));
 }
 
+// The error stop gives the terminal back and shows what the program wrote before its report: the
+// text still waiting in the screen's buffer comes first, then the report, on a terminal whose
+// settings are back. A report to a terminal is cut at 9 back-trace lines, to fit one screen.
+__attribute__((noinline)) void fail_deep_on_screen(int depth) {
+  if (depth > 0) {
+    fail_deep_on_screen(depth - 1);
+  } else {
+    Runtime::RANGEERROR();
+  }
+  asm volatile("");
+}
+
+TEST(Tty, ErrorStopShowsPendingTextThenTheReportOnTheSettingsFound) {
+  const PtyResult r = run_on_pty(nullptr, [] {
+    start_console();
+    Runtime::out_str(Runtime::make_shortstr("pending text"));
+    Runtime::out_end();
+    fail_deep_on_screen(20);
+  });
+  EXPECT_EQ(r.exit_code, 201);
+  EXPECT_TRUE(same_settings(r.before, r.after));
+  const size_t text = r.out.find("pending text"), report = r.out.find("Runtime error 201 at $");
+  ASSERT_NE(text, std::string::npos) << r.out;
+  ASSERT_NE(report, std::string::npos) << r.out;
+  EXPECT_LT(text, report) << "the program's text first, then the report";
+  size_t lines = 0;
+  for (size_t at = r.out.find("\n  $", report); at != std::string::npos;
+       at = r.out.find("\n  $", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u + 9u) << "the echo line and 9 callers";
+}
+
+// A second ending signal that comes while the first one's handler gives the terminal back waits:
+// the first decides how the program ends, and the settings are back either way.
+bool g_second_raised = false;
+int raise_second_while_giving_back(int fd, int when, const termios* t) {
+  if ((t->c_lflag & ICANON) != 0 && !g_second_raised) {  // the user's settings: giving back
+    g_second_raised = true;
+    raise(SIGHUP);
+  }
+  return tcsetattr(fd, when, t);
+}
+
+TEST(Tty, SecondEndingSignalWaitsForTheFirstsGiveBack) {
+  const PtyResult r = run_on_pty(nullptr, [] {
+    Tty::set_settings_call(raise_second_while_giving_back);
+    start_console();
+    raise(SIGTERM);
+    Runtime::halt(99);  // not reached
+  });
+  EXPECT_EQ(r.signal, SIGTERM) << "ended by the first signal";
+  EXPECT_TRUE(same_settings(r.before, r.after));
+}
+
 }  // namespace

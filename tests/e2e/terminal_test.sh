@@ -35,6 +35,7 @@ keys x
 wait_for_screen "Kártyakeverés"
 check "closing page" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
 check "closing page otherwise empty" equals "$(screen | sed -n '2,25p' | tr -d '\n')" ""
+check "after 33 keys it still waits for the last one" equals "$(wait_for_status 5)" "none"
 keys x
 check "exit status 0 after 34 keys" equals "$(wait_for_status)" "0"
 check "terminal settings as found" settings_unchanged

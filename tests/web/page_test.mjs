@@ -162,6 +162,9 @@ async function theDealFromDisk(engine) {
   await page.press('k');
   check('the closing page after one more key', await waitForScreen(page, closingPage));
   equals('the closing page', await rows(page), closingPage);
+  await sleep(300);
+  check('after 33 keys it still waits for the last one',
+    await page.evaluate(() => !document.body.hasAttribute('data-status')));
   await page.press('k');
   equals('the last key ends it with status 0', await waitForStatus(page), endLine(0));
   equals('the closing page stays', await rows(page), closingPage);
@@ -208,6 +211,8 @@ async function keysFromAnywhere(engine) {
   await pressAndSee(page, 'with the focus gone, a letter', () => page.press('y'), 4);
   await page.evaluate(() => document.activeElement.blur());
   await pressAndSee(page, 'with the focus gone, F1 counts two', () => page.press('F1'), 6);
+  await page.evaluate(() => document.activeElement.blur());
+  await pressAndSee(page, 'with the focus gone, Alt+a counts two', () => page.press('Alt+a'), 8);
   await noMessages(page, 'keys from anywhere');
   await page.close();
 }

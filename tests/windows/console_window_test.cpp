@@ -91,6 +91,9 @@ TEST_F(WinConsole, KeyEventsBecomeKeys) {
       {"e acute, in code page 852", {key(true, 0xBA, 39, L'\u00e9')}, {0x82}},
       {"a character code page 852 lacks", {key(true, 'E', 18, L'\u20ac')}, {'?'}},
       {"Alt with a letter", {key(true, 'Q', 16, L'q', kAlt)}, {0, 16}},
+      {"AltGr (right Alt, with Ctrl) with a key: its character, ordinary",
+       {key(true, 'Q', 16, L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED)},
+       {'@'}},
       // Keys reported without virtual-key and scan code: typed through an input method, sent by
       // another program.
       {"Alt with an accented letter, without codes", {key(true, 0, 0, L'\u00e9', kAlt)}, {0, 255}},
@@ -179,6 +182,15 @@ TEST_F(WinConsole, WindowWritesClearsAndScrolls) {
   GetConsoleScreenBufferInfo(out, &now);
   EXPECT_EQ(now.dwCursorPosition.X, left + 8) << "the cursor after the last character";
   EXPECT_EQ(now.dwCursorPosition.Y, top + 1);
+
+  // A run as wide as the window: its last character in the window's last column.
+  Console::CLRSCR();
+  write(std::string(width - 1, '-') + "|");
+  Console::DELAY(0);
+  EXPECT_EQ(cells(out, static_cast<SHORT>(left + width - 1), top, 1), L"|") << "the last column";
+  Console::CLRSCR();
+  write("K\xA0rty\xA0s\r\nTok Also");
+  Console::DELAY(0);
 
   // Line ends down to the bottom row and one more: the window scrolls up by one row.
   for (SHORT y = top + 1; y < bottom; ++y) write("\r\n");

@@ -1,0 +1,340 @@
+#!/usr/bin/env bash
+# The suite's measure: faults a developer would make, planted one at a time in a scratch copy of
+# the tree, each built and run against the suite that owns its code, then taken out again. A
+# fault that every test passes is a survivor: a missing test. Prints a line a fault, then the
+# figure; exits 1 when a fault survived or no longer applies (its code has changed: update it).
+#
+# Usage: bench/planted_faults.sh [REGEX]   only the faults whose name matches
+#        bench/planted_faults.sh --check   only whether every fault still applies (seconds)
+# Needs what `make test` needs; the Windows faults need mingw-w64 and wine64, the page's emscripten,
+# npm and Chromium (each left out with a note when missing). A whole run takes about half an hour.
+#
+# A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
+# Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
+# and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
+# browser test in Chromium). `equivalent NAME WHY` lists a change that no test can catch, and why.
+set -u
+shopt -u patsub_replacement 2>/dev/null
+SOURCE=$(cd "$(dirname "$0")/.." && pwd)
+FILTER=${1:-}
+CHECK_ONLY=0
+if [ "$FILTER" == "--check" ]; then
+  CHECK_ONLY=1
+  FILTER=
+fi
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kartyas-plants-XXXXXX")
+trap 'rm -rf "$SCRATCH"' EXIT
+cd "$SCRATCH" || exit 1
+# Everything but the builds; the page's npm packages by a link.
+tar -C "$SOURCE" --exclude=./build --exclude=./node_modules --exclude=./.git -cf - . | tar -xf -
+[ -d "$SOURCE/node_modules" ] && ln -s "$SOURCE/node_modules" node_modules
+
+CAUGHT=0
+SURVIVED=0
+STALE=0
+LEFT_OUT=0
+SURVIVORS=()
+declare -A READY
+
+log() { printf '%-9s %s\n' "$1" "$2"; }
+
+# The builds a suite needs, made once; false when its tools are missing.
+ready() {
+  local suite=$1
+  [ -n "${READY[$suite]:-}" ] && return "${READY[$suite]}"
+  local ok=0
+  case $suite in
+    quick | tmux) cmake --preset default >/dev/null && cmake --build --preset default >/dev/null || ok=1 ;;
+    wine | wine-suite)
+      command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ] &&
+        ready quick && cmake --preset windows >/dev/null && cmake --build --preset windows >/dev/null || ok=1 ;;
+    web)
+      command -v em++ >/dev/null && command -v chromium >/dev/null && ready quick &&
+        cmake --preset web >/dev/null && cmake --build --preset web >/dev/null || ok=1 ;;
+  esac
+  READY[$suite]=$ok
+  return $ok
+}
+
+build_for() {
+  case $1 in
+    quick | tmux) cmake --build --preset default ;;
+    wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
+    web) cmake --build --preset web ;;
+  esac
+}
+
+run_suite() {
+  case $1 in
+    quick) ctest --preset quick --timeout 120 ;;
+    tmux) ctest --preset default -L tmux --timeout 600 ;;
+    wine) bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas ;;
+    wine-suite) ctest --preset windows --timeout 300 -j2 ;;
+    web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
+      build/default/tests/cp852_dump ;;
+  esac
+}
+
+plant() {
+  local name=$1 suite=$2 file=$3 old=$4 new=$5
+  [ -n "$FILTER" ] && ! [[ $name =~ $FILTER ]] && return 0
+  if [ "$CHECK_ONLY" -eq 0 ] && ! ready "$suite"; then
+    LEFT_OUT=$((LEFT_OUT + 1))
+    log "left out" "$name ($suite: its tools are missing)"
+    return 0
+  fi
+  local content rest
+  content=$(cat "$file"; printf x)
+  content=${content%x}
+  rest=${content//"$old"/}
+  if [ $(((${#content} - ${#rest}) / ${#old})) -ne 1 ]; then
+    STALE=$((STALE + 1))
+    log "STALE" "$name: the code to change is not in $file once"
+    return 0
+  fi
+  if [ "$CHECK_ONLY" -eq 1 ]; then
+    CAUGHT=$((CAUGHT + 1))
+    return 0
+  fi
+  printf '%s' "${content/"$old"/"$new"}" >"$file"
+  if ! build_for "$suite" >"$SCRATCH/build.log" 2>&1; then
+    STALE=$((STALE + 1))
+    log "STALE" "$name: does not build"
+  elif run_suite "$suite" >"$SCRATCH/run.log" 2>&1; then
+    SURVIVED=$((SURVIVED + 1))
+    SURVIVORS+=("$name")
+    log "SURVIVED" "$name ($suite)"
+  else
+    CAUGHT=$((CAUGHT + 1))
+    log "caught" "$name ($suite)"
+  fi
+  printf '%s' "$content" >"$file"
+}
+
+equivalent() {
+  [ -n "$FILTER" ] && ! [[ $1 =~ $FILTER ]] && return 0
+  log "equal" "$1: $2"
+}
+
+# ==== The run-time: checks, the error stop, the stream, texts, the random source ================
+
+plant "run_write ignores the write routine's result" quick runtime/system.cpp \
+  'if (const uint16_t r = t.write(t); r != 0) INOUTRES = r;' 't.write(t);'
+plant "the report written before the modules shut down" quick runtime/system.cpp \
+  $'  for (size_t i = g_modules.size(); i-- > 0;) {\n    if (g_modules[i].done != nullptr) g_modules[i].done();\n  }\n  bool report_refused = false;\n  if (g_has_error) {\n    if (STDOUT.mode == FileMode::Closed) bind_stdout();\n    report_refused = !write_report();\n  }' \
+  $'  bool report_refused = false;\n  if (g_has_error) {\n    if (STDOUT.mode == FileMode::Closed) bind_stdout();\n    report_refused = !write_report();\n  }\n  for (size_t i = g_modules.size(); i-- > 0;) {\n    if (g_modules[i].done != nullptr) g_modules[i].done();\n  }'
+plant "the report's line limits for a console and a file swapped" quick runtime/system.cpp \
+  'Os::stdout_is_console() ? 9 : 64' 'Os::stdout_is_console() ? 64 : 9'
+plant "seven hexadecimal digits in a location" quick runtime/system.cpp \
+  'for (int i = 7; i >= 0; --i) {' 'for (int i = 7; i > 0; --i) {'
+plant "the report's echo line left out" quick runtime/system.cpp \
+  $'  put_first_line(t);\n  put_str(t, "\\r\\n  $");\n  put_hex8(t, ERRORADDR);\n  put_str(t, "\\r\\n");' \
+  $'  put_first_line(t);\n  put_str(t, "\\r\\n");'
+plant "a refused report says nothing on standard error" quick runtime/system.cpp \
+  '  if (report_refused) report_refused_output();' ''
+plant "a refused last output at the end stops the exit sequence" quick runtime/system.cpp \
+  '  if (!g_exiting) error_stop(kDiskWriteError, addr);' '  error_stop(kDiskWriteError, addr);'
+plant "an index check off by one" quick runtime/checks.h 'if (u > hi) [[unlikely]]' \
+  'if (u > hi + 1) [[unlikely]]'
+plant "a narrowing that does not check" quick runtime/checks.h \
+  $'  if (!std::in_range<To>(v)) [[unlikely]]\n    error_stop(kRangeError, __builtin_return_address(0));\n  return static_cast<To>(v);' \
+  '  return static_cast<To>(v);'
+plant "an overflow-tested product that does not test" quick runtime/checks.h \
+  'if (__builtin_mul_overflow(a, b, &r)) [[unlikely]]' 'if ((r = a * b, false)) [[unlikely]]'
+plant "a width padded one blank short" quick runtime/system.cpp \
+  'if (s.len < width) put_blanks(t, width - s.len);' 'if (s.len < width) put_blanks(t, width - s.len - 1);'
+plant "a character's width of 1 padded" quick runtime/system.cpp \
+  'if (width > 1) put_blanks(t, width - 1);' 'if (width > 0) put_blanks(t, width);'
+plant "the buffer handed on at 255 characters" quick runtime/system.cpp \
+  'uint32_t take = kTextBufSize - t.bufpos;' 'uint32_t take = kTextBufSize - 1 - t.bufpos;'
+plant "a stream open for input reports 103" quick runtime/system.cpp \
+  $'  if (t.mode == FileMode::Input) {\n    INOUTRES = kFileNotOpenForOutput;' \
+  $'  if (t.mode == FileMode::Input) {\n    INOUTRES = kFileNotOpen;'
+plant "a pending result does not stop item writes" quick runtime/system.cpp \
+  $'bool ready_for_output(TEXTREC& t) {\n  if (INOUTRES != 0) return false;' \
+  $'bool ready_for_output(TEXTREC& t) {'
+plant "a join cut one character early" quick runtime/shortstr.cpp \
+  'const unsigned room = maximum - result.len;' 'const unsigned room = maximum - result.len - (result.len > 0);'
+plant "a copy not cut at the target's maximum" quick runtime/shortstr.cpp \
+  'const uint8_t n = source.len < maximum ? source.len : maximum;' 'const uint8_t n = source.len;'
+plant "the twister's tempering with a wrong mask" quick runtime/random.cpp \
+  'y ^= (y << 7) & 0x9D2C5680u;' 'y ^= (y << 7) & 0x9D2C5690u;'
+plant "RANDOM's negative range not moved up by one" quick runtime/random.cpp \
+  '  if (n < 0) ++n;' ''
+plant "no reseeding after RANDSEED is assigned" quick runtime/random.cpp \
+  '  if (RANDSEED != OLDRANDSEED) MTI = kMtWords + 1;' ''
+
+# ==== The console: window, writer, keys =========================================================
+
+plant "a backspace at the left edge moves left" quick console/console.cpp \
+  '      if (CURRX > WINDMINX) --CURRX;' '      --CURRX;'
+plant "the wrap after a control character at the last column" quick console/console.cpp \
+  $'  if (CURRX > WINDMAXX) {\n    CURRX = WINDMINX;' $'  if (CURRX >= WINDMAXX) {\n    CURRX = WINDMINX;'
+plant "several line ends on the bottom row scroll once" quick console/console.cpp \
+  '  while (CURRY > WINDMAXY) {' '  if (CURRY > WINDMAXY) {'
+plant "the cursor not placed after a write" quick console/console.cpp \
+  $'  g_platform->set_cursor(CURRX, CURRY);\n  t.bufpos = 0;' '  t.bufpos = 0;'
+plant "Shift+Tab an ordinary Tab" quick console/console.cpp \
+  "  } else if (e.ch == '\\t' && (e.mods & kShift)) {" "  } else if (e.ch == '\\t' && false) {"
+plant "Ctrl before Alt in a special key's code" quick console/console.cpp \
+  'const int modifier = alt ? 3 : ctrl ? 2 : shift ? 1 : 0;' 'const int modifier = ctrl ? 2 : alt ? 3 : shift ? 1 : 0;'
+plant "an Alt+keypad number of 0 delivered" quick console/console.cpp \
+  '    if (number == 0) return false;' ''
+plant "a key repeat counted as its repeat count" quick console/console.cpp \
+  '  if (e.kind != InputEvent::Kind::Key) return false;' '  if (e.kind == InputEvent::Kind::Mouse) return false;'
+plant "the GOTOXY bound test off by one" quick console/console.cpp \
+  'if (x > WINDMAXX - WINDMINX + 1 || y > WINDMAXY - WINDMINY + 1) return;' \
+  'if (x > WINDMAXX - WINDMINX + 2 || y > WINDMAXY - WINDMINY + 1) return;'
+
+# ==== The key decoder, its queue and keys from standard input =====================================
+
+plant "keypad ESC O X (=) dropped from the table" quick console/keydecoder.cpp \
+  'constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9X=";' \
+  'constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9";'
+plant "a partial escape sequence timed out at once" quick platforms/stdin_keys.cpp \
+  '    if (Os::wait_stdin(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();' \
+  $'    Os::wait_stdin(kLoneEscMs);\n    keys_.time_out();'
+plant "a read that drained the input not told to the queue" quick platforms/stdin_keys.cpp \
+  'keys_.added(static_cast<size_t>(n), static_cast<size_t>(n) < room);' 'keys_.added(static_cast<size_t>(n));'
+plant "a mouse report cut at a burst's end waited for" quick console/keydecoder.cpp \
+  'return decode_mouse(b, n, final || burst_end);' 'return decode_mouse(b, n, final);'
+plant "a kitty release counted as a press" quick console/keydecoder.cpp \
+  $'  if (pk.release) r.event.down = false;\n  return r;\n}\n\nResult protocol_key(' $'  return r;\n}\n\nResult protocol_key('
+plant "the paste marks counted as keys" quick console/keydecoder.cpp \
+  'if (p.count == 1 && (p.value(0) == 200 || p.value(0) == 201)) return reply(consumed);' ''
+plant "a private marker's report counted as a key" quick console/keydecoder.cpp \
+  "  if (marker == '=' || marker == '>' || marker == '?') return true;" ''
+plant "an OSC reply ended by BEL not taken" quick console/keydecoder.cpp \
+  '    if (c == kBel) return reply(i + 1);' ''
+plant "a cursor position report taken for F3" quick console/keydecoder.cpp \
+  '    return !modified_f3;' '    return false;'
+plant "modifyOtherKeys read as an unknown key" quick console/keydecoder.cpp \
+  'if (p.value(0) == 27 && p.count == 3 && !p.colons) {' 'if (p.value(0) == 27 && p.count == 4 && !p.colons) {'
+plant "kitty's Ctrl+letter not a control character" quick console/keydecoder.cpp \
+  'const int control = ctrl && pk.text == 0 ? legacy_control(c) : -1;' 'const int control = -1;'
+plant "a protocol key not marked" quick console/keydecoder.cpp \
+  $'  Result r = protocol_key_event(consumed, pk);\n  r.protocol = true;' \
+  '  Result r = protocol_key_event(consumed, pk);'
+plant "an overlong UTF-8 form accepted" quick console/keydecoder.cpp \
+  '    if (b[0] == 0xE0) return c >= 0xA0 && c <= 0xBF;  // no overlong forms' ''
+plant "an Esc before a report counted as Alt" quick console/keydecoder.cpp \
+  '      if (!inner.has_event || inner.event.kind != InputEvent::Kind::Key) return esc;' ''
+plant "the rest of a long reply not skipped" quick console/bytekeys.cpp \
+  '    skipping_ = r.rest;' '    skipping_ = r.rest == KeyDecoder::Rest::String ? KeyDecoder::Rest::None : r.rest;'
+plant "the end-of-input key not Ctrl+Z" quick console/bytekeys.cpp '  e.ch = 26;' '  e.ch = 27;'
+
+# ==== The code page and the character set =========================================================
+
+equivalent "a code page 852 table entry changed" \
+  "the table is held against the published mapping in full (Cp852 tests): any entry changed fails it"
+plant "UTF-8 out of code page 852 one byte short" quick console/cp852.cpp \
+  '  if (u < 0x800) {' '  if (u < 0x7FF) {'
+
+# ==== The terminal screen, the tty and the signals =================================================
+
+plant "the scroll-region reset opened blocking" quick platforms/linux/tty.cpp \
+  'O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC' 'O_WRONLY | O_NOCTTY | O_CLOEXEC'
+plant "Ctrl+Z's handler not installed again after a stop" quick platforms/linux/tty.cpp \
+  '  if (!g_released) set_handler(sig, on_stop_signal);' ''
+plant "ending-signal handlers that do not block the others" quick platforms/linux/tty.cpp \
+  'if (!ignored(sig)) set_handler(sig, on_ending_signal, &all_ending);' 'if (!ignored(sig)) set_handler(sig, on_ending_signal);'
+plant "ICRNL left on" quick platforms/linux/tty.cpp \
+  'tcflag_t translations = IGNCR | INLCR | ICRNL | ISTRIP' 'tcflag_t translations = IGNCR | INLCR | ISTRIP'
+plant "the quit character raises SIGINT" quick platforms/linux/tty.cpp \
+  'is(VINTR) ? SIGINT : is(VQUIT) ? SIGQUIT' 'is(VINTR) ? SIGINT : is(VQUIT) ? SIGINT'
+plant "ISIG kept on a terminal that is not the controlling one" quick platforms/linux/tty.cpp \
+  $'      in->program.c_lflag &= ~static_cast<tcflag_t>(ISIG);\n' ''
+plant "the settings given back before the region's reset" quick platforms/linux/tty.cpp \
+  '  if (!g_program_mode) return;' '  if (!g_program_mode) return; g_region = 0;'
+plant "the placement modes not reset before the first output" quick platforms/terminal_screen.cpp \
+  $'  drawn_ = true;\n  append(kWholeScreenPlacement);' '  drawn_ = true;'
+plant "a line end on the next row sent as a line feed alone" quick platforms/terminal_screen.cpp \
+  $'    } else if (x == 1 && y == at_y_ + 1) {\n      append("\\r\\n");' \
+  $'    } else if (x == 1 && y == at_y_ + 1) {\n      append("\\n");'
+plant "a smaller terminal shows the window from one row too low" quick platforms/terminal_screen.cpp \
+  'top_ = cursor_row > shown_rows ? cursor_row - shown_rows + 1 : 1;' 'top_ = cursor_row > shown_rows ? cursor_row - shown_rows + 2 : 1;'
+plant "the region's mark cleared before its reset is sent" quick platforms/terminal_screen.cpp \
+  $'  out_.emit();\n  // The reset of a region is only marked done once it has been sent.' \
+  $'  // The reset of a region is only marked done once it has been sent.'
+plant "a continue does not draw the window again" quick platforms/terminal_screen.cpp \
+  'if ((continued || new_size) && drawn_ && cells_) redraw_ = true;' 'if (new_size && drawn_ && cells_) redraw_ = true;'
+plant "a run past the right edge not cut" quick platforms/terminal_screen.cpp \
+  'const uint32_t fit = smaller(n, cols_ - x + 1);' 'const uint32_t fit = n;'
+plant "a window too large for memory not shrunk" quick platforms/terminal_screen.cpp \
+  '    if (cells_ || (cols_ == 1 && rows_ == 1)) break;' '    break;'
+plant "the transcript's form feed before the first page too" quick platforms/transcript.cpp \
+  '  if (wrote_any_) out_.append("\f");' '  out_.append("\f");'
+plant "a vt52 taken as ANSI" quick platforms/linux/select.cpp \
+  '    "vt50h",  "vt52",' '    "vt50h",  "vt5",'
+plant "a refused write retried" quick platforms/outbuf.cpp '  if (n == 0 || failed_) return;' '  if (n == 0) return;'
+
+# ==== What only a real terminal shows =================================================================
+
+plant "no wait for the last key after the closing page" tmux app/program.cpp \
+  $'  AltRutin::UJLAP(kClosingTitle, -1);\n  AltRutin::BILLREVAR();' '  AltRutin::UJLAP(kClosingTitle, -1);'
+
+# ==== The Windows console ==============================================================================
+
+plant "AltGr taken for left Alt" wine platforms/windows/console_keys.cpp \
+  '  if (state & RIGHT_ALT_PRESSED) m |= Console::kRightAlt;' '  if (state & RIGHT_ALT_PRESSED) m |= Console::kLeftAlt;'
+plant "the window's last column lost" wine platforms/windows/console_window.cpp \
+  '  n = smaller(n, start_.right - x + 1);' '  n = smaller(n, start_.right - x);'
+plant "the console's input mode not given back at the end" wine platforms/windows/console_window.cpp \
+  $'  ConsoleModes::give_back();\n  shut_down_ = true;' '  shut_down_ = true;'
+plant "virtual-terminal input left on" wine platforms/windows/console_modes.cpp \
+  'SetConsoleMode(input, found & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));' ''
+plant "the cells lose underline and reverse video" wine platforms/windows/console_window.h \
+  'return static_cast<WORD>(attr | attr_rest_);' 'return attr;'
+plant "the window does not follow a shrunk buffer" wine platforms/windows/console_window.cpp \
+  'if (write_rows(top, bottom, clipped) && clipped) {' 'if (write_rows(top, bottom, clipped) && false) {'
+plant "a form feed into a console shown as a glyph" wine runtime/os/windows/os.cpp \
+  "      if (wide[i] == L'\\f') wide[i] = L'\\n';" ''
+plant "a key release counted" wine platforms/windows/console_keys.cpp \
+  '      e.down = k.bKeyDown != 0;' '      e.down = true;'
+plant "the release of Alt not ending the search" wine platforms/windows/console_keys.cpp \
+  '  return k.bKeyDown != 0 || k.wVirtualKeyCode == VK_MENU;' '  return k.bKeyDown != 0;'
+
+# ==== The page ========================================================================================
+
+plant "Alt+letter typed without the focus goes in plain" web platforms/web/page.html \
+  "      if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {" \
+  "      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
+plant "a tap is no key" web platforms/web/page.html "      if (e.pointerType === 'touch') keys.push([13]);" ''
+plant "the status line without the exit status" web platforms/web/page.html \
+  "    say('A program véget ért, kilépési kód: ' + status + '.');" "    say('A program véget ért.');"
+
+# ==== Cards, the deck, the program ======================================================================
+
+plant "a suit's name table read past its end" quick cards/szinunit.cpp \
+  'return NamedMembers::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN)]);' \
+  'return NamedMembers::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN + 1)]);'
+plant "the best card scanned from the wrong end" quick deck/pakliun.cpp \
+  $'void LEGJOBBLAP(THALMAZ& P, KartyaUn::TKARTYA& K) {\n  scan_for_present(P, K, -1);' \
+  $'void LEGJOBBLAP(THALMAZ& P, KartyaUn::TKARTYA& K) {\n  scan_for_present(P, K, +1);'
+plant "removing an absent card keeps SIKER" quick deck/pakliun.cpp \
+  $'  if (!lap) {\n    P.SIKER = false;\n    return;\n  }' $'  if (!lap) {\n    return;\n  }'
+plant "the listing's suit names five wide" quick deck/pakliun.cpp \
+  'Runtime::out_str(SzinUnit::SZIN2STRING(static_cast<TSZIN>(sz)), 6);' 'Runtime::out_str(SzinUnit::SZIN2STRING(static_cast<TSZIN>(sz)), 5);'
+plant "the random card draws the rank first" quick deck/pakliun.cpp \
+  $'    sz = SzinUnit::KOD2SZIN(Runtime::narrow<int16_t>(Runtime::RANDOM(4)));\n    f = FiguUnit::KOD2FIGURA(Runtime::narrow<int16_t>(Runtime::RANDOM(8)));' \
+  $'    f = FiguUnit::KOD2FIGURA(Runtime::narrow<int16_t>(Runtime::RANDOM(8)));\n    sz = SzinUnit::KOD2SZIN(Runtime::narrow<int16_t>(Runtime::RANDOM(4)));'
+plant "the emptiness test counts only the first suit" quick deck/pakliun.cpp \
+  $'bool URESPAKLIE(const THALMAZ& P) {\n  uint8_t DB = 0;\n  for (int32_t sz = MINSZIN; sz <= MAXSZIN; ++sz) {' \
+  $'bool URESPAKLIE(const THALMAZ& P) {\n  uint8_t DB = 0;\n  for (int32_t sz = MINSZIN; sz <= MINSZIN; ++sz) {'
+plant "the title one column off centre" quick app/altrutin.cpp \
+  'const int32_t width = Runtime::add_checked<int32_t>(cim.len / 2, 40);' 'const int32_t width = Runtime::add_checked<int32_t>((cim.len + 1) / 2, 40);'
+plant "a wait time not checked against 16 bits" quick app/altrutin.cpp \
+  'Console::DELAY(Runtime::narrow<uint16_t>(ms));' 'Console::DELAY(static_cast<uint16_t>(ms));'
+plant "the hand listed before the card joins it" quick app/program.cpp \
+  $'    KOZETESZ(KEZ, K);\n    KIPAKLI(kHand, KEZ);' $'    KIPAKLI(kHand, KEZ);\n    KOZETESZ(KEZ, K);'
+plant "no empty line after a step" quick app/program.cpp \
+  $'    KartyaUn::KI(kWorst, K, KartyaUn::CRLF);\n    Runtime::out_line_end();' '    KartyaUn::KI(kWorst, K, KartyaUn::CRLF);'
+
+if [ "$CHECK_ONLY" -eq 1 ]; then
+  echo "$CAUGHT faults apply; $STALE no longer apply"
+  [ "$STALE" -eq 0 ]
+  exit
+fi
+echo "$((CAUGHT + SURVIVED)) planted: $CAUGHT caught, $SURVIVED survived; $STALE no longer apply, $LEFT_OUT left out"
+for s in "${SURVIVORS[@]}"; do echo "  survived: $s"; done
+[ "$SURVIVED" -eq 0 ] && [ "$STALE" -eq 0 ]
