@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "altrutin.h"
-#include "select.h"
+#include "console_platform.h"
 
 namespace Program {
 

@@ -1,5 +1,6 @@
 # Installing kartyas and packing it, each system its own way: a Debian package on Linux, a zip
-# with kartyas.exe on Windows, a zip with the page for the web. One version, the project's, names
+# with kartyas.exe on Windows, a zip with the page for the web. A new system gets a branch of its
+# own; one without is an error, not a package made for another. One version, the project's, names
 # them all and the manual page.
 include(GNUInstallDirs)
 
@@ -8,21 +9,29 @@ set(CPACK_PACKAGE_VENDOR "the kartyas authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "deal a Hungarian-suited deck of 32 cards, one key at a time")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
-if(EMSCRIPTEN)
+if(KARTYAS_SYSTEM STREQUAL "stub")
+  message(STATUS "kartyas: the stub system is built and tested, never packaged")
+  return()
+elseif(NOT KARTYAS_SYSTEM MATCHES "^(web|windows|linux)$")
+  message(FATAL_ERROR "kartyas: no packaging for the system ${KARTYAS_SYSTEM}: give it a branch in "
+                      "cmake/packaging.cmake")
+endif()
+
+if(KARTYAS_SYSTEM STREQUAL "web")
   # The zip holds the page (everything it needs is inside it), the README and the license.
   install(FILES ${CMAKE_BINARY_DIR}/kartyas.html ${PROJECT_SOURCE_DIR}/README.md
                 ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-web)
-elseif(WIN32)
+elseif(KARTYAS_SYSTEM STREQUAL "windows")
   # The zip holds the program, the README and the license, side by side.
   install(TARGETS kartyas RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64)
-else()
+elseif(KARTYAS_SYSTEM STREQUAL "linux")
   # The program goes to bin/, which is on every user's PATH (root's too, unlike games/).
   install(TARGETS kartyas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

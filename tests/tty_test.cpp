@@ -11,7 +11,7 @@
 
 #include "console.h"
 #include "pty_child.h"
-#include "select.h"
+#include "console_platform.h"
 #include "system.h"
 
 namespace {

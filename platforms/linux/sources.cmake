@@ -1,2 +1,2 @@
-# Linux: the terminal screen on the real terminal, its modes and signals (POSIX termios).
-target_sources(platforms PRIVATE linux/select.cpp linux/tty.cpp)
+# Linux: the POSIX devices, with nothing of its own.
+include(${CMAKE_CURRENT_LIST_DIR}/../posix/sources.cmake)

@@ -9,7 +9,7 @@
 #include "charset.h"
 #include "checks.h"
 #include "console.h"
-#include "select.h"
+#include "console_platform.h"
 #include "system.h"
 
 namespace {

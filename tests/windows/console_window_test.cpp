@@ -15,7 +15,7 @@
 #include "console_keys.h"
 #include "memscreen.h"
 #include "os.h"
-#include "select.h"
+#include "console_platform.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Code locations in a web page: a location is the offset of an instruction in the program's
 // WebAssembly module, as the browser's stack traces give it. After a trap the page hands over
 // the frames of the trap's own stack trace, since the program's stack is gone by then.
-#include <emscripten.h>
-
 #include "codeloc.h"
+
+#include <emscripten.h>
 
 // The program's frames in the browser's stack trace as code offsets (web_stack.js).
 extern "C" int kartyas_js_stack(uint32_t* buffer, int max);

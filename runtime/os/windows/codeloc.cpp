@@ -1,11 +1,11 @@
 // Code locations on Windows: addresses in the executable's image as it lies in its file (the
 // image base it was linked for plus the offset), so that addr2line reads them as they are; the
 // return addresses above a failure from the system's stack walk.
-#include "codeloc_windows.h"
+#include "codeloc.h"
 
 #include <windows.h>
 
-#include "codeloc.h"
+#include "codeloc_windows.h"
 #include "os_windows.h"
 
 namespace Runtime::CodeLoc {

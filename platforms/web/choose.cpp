@@ -1,10 +1,9 @@
 // The platform in a web page: the terminal screen on the page's terminal (xterm.js, reached
 // through standard output), keys from its bytes exactly as from a POSIX terminal's.
-#include "select.h"
-
 #include <emscripten.h>
 
 #include "charset.h"
+#include "console_platform.h"
 #include "stdin_keys.h"
 #include "terminal_screen.h"
 

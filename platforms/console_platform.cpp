@@ -1,4 +1,4 @@
-#include "select.h"
+#include "console_platform.h"
 
 #include "console.h"
 

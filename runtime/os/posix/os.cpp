@@ -1,12 +1,13 @@
-// The OS layer on Linux. Most of it is POSIX (file descriptors, poll, signals, iconv for the
-// locale's character set, clock_nanosleep); Linux's own are pipe2, the registers of a fault's
-// ucontext (x86-64 and AArch64 here), and the C library's names of its locales.
+// The OS layer on POSIX systems: file descriptors, poll, signals, iconv for the locale's
+// character set, nanosleep. What POSIX leaves to each system (the wake pipe's flags, a fault's
+// registers, where the executable lies) comes from posix_system.h, in the system's own folder.
+#include "os.h"
+
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +19,7 @@
 #include <ctime>
 
 #include "errors.h"
-#include "os.h"
+#include "posix_system.h"
 
 namespace Os {
 
@@ -38,7 +39,7 @@ void prepare_std_handles() {
     const int got = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (got != fd && got >= 0) close(got);
   }
-  if (g_interrupt[0] < 0 && pipe2(g_interrupt, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (g_interrupt[0] < 0 && !System::make_wake_pipe(g_interrupt)) {
     g_interrupt[0] = g_interrupt[1] = -1;
   }
 }
@@ -119,7 +120,7 @@ long read_stdin(uint8_t* buf, size_t n) {
 
 void sleep_ms(uint32_t ms) {
   timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
 
@@ -175,24 +176,9 @@ alignas(16) char g_fault_stack[64 * 1024];
 bool g_in_fault = false;
 FaultHandler g_handler = nullptr;
 
-const void* fault_pc(void* context, uintptr_t& sp) {
-  const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  sp = uc->uc_mcontext.sp;
-  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
-#else
-  (void)uc;
-  sp = 0;
-  return nullptr;
-#endif
-}
-
 void on_fault(int sig, siginfo_t* info, void* context) {
   uintptr_t sp = 0;
-  const void* pc = fault_pc(context, sp);
+  const void* pc = System::fault_pc(context, sp);
   const bool from_kernel = info->si_code > 0;  // not sent by kill or raise
   uint16_t code = kAccessViolation;
   if (sig == SIGFPE) {

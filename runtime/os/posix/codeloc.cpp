@@ -1,32 +1,18 @@
-// Code locations on Linux: offsets from the executable's load address (ELF program headers, read
-// with dl_iterate_phdr, which glibc and the other Linux C libraries have; not POSIX), and the
-// return addresses above a failure from the compiler's unwinder.
-#include <link.h>
+// Code locations on POSIX systems: offsets from the executable's base address, which the system
+// tells (posix_system.h), and the return addresses above a failure from the compiler's unwinder.
+#include "codeloc.h"
+
 #include <unwind.h>
 
-#include "codeloc.h"
+#include "posix_system.h"
 
 namespace Runtime::CodeLoc {
 namespace {
 
-uintptr_t g_bias = 0;
+uintptr_t g_base = 0;
 uintptr_t g_lo = 0;
 uintptr_t g_hi = 0;
 bool g_ready = false;
-
-int find_main_image(dl_phdr_info* info, size_t, void*) {
-  // The first object reported is the executable itself.
-  g_bias = info->dlpi_addr;
-  g_lo = UINTPTR_MAX;
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-    if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
-    const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
-    if (start < g_lo) g_lo = start;
-    if (start + ph.p_memsz > g_hi) g_hi = start + ph.p_memsz;
-  }
-  return 1;
-}
 
 struct Walk {
   void** frames;
@@ -53,7 +39,7 @@ int walk_stack(void** frames, int max) {
 
 void init() {
   if (g_ready) return;
-  dl_iterate_phdr(find_main_image, nullptr);
+  if (!Os::System::find_executable(g_base, g_lo, g_hi)) g_base = g_lo = g_hi = 0;
   void* warm[2];
   walk_stack(warm, 2);  // the first walk sets up the unwinder's caches
   g_ready = true;
@@ -67,7 +53,7 @@ bool in_image(const void* addr) {
 
 uintptr_t image_offset(const void* addr) {
   init();
-  return reinterpret_cast<uintptr_t>(addr) - g_bias;
+  return reinterpret_cast<uintptr_t>(addr) - g_base;
 }
 
 }  // namespace Runtime::CodeLoc

@@ -2,13 +2,12 @@
 // whose window can be read, the plain transcript anywhere else (a console opened for writing only
 // gets it as text); keys from the console's input events, or from standard input's bytes when it
 // is a file or a pipe.
-#include "select.h"
-
 #include <windows.h>
 
 #include "charset.h"
 #include "console_keys.h"
 #include "console_modes.h"
+#include "console_platform.h"
 #include "console_window.h"
 #include "stdin_keys.h"
 #include "transcript.h"

@@ -1,5 +1,5 @@
 // The console's platform for this process, chosen once by what standard input and output are.
-// Each system makes its own choice in its folder's select.cpp (linux/, windows/, web/).
+// Each system makes its own choice in its folder's choose.cpp (posix/, windows/, web/).
 #pragma once
 
 #include "platform.h"

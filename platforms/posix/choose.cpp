@@ -1,8 +1,6 @@
 // The platform on POSIX systems: the terminal screen when standard output is a terminal with
 // cursor addressing, the plain transcript anywhere else; keys from standard input's bytes. The
 // terminal's modes are taken here, before the device starts.
-#include "select.h"
-
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "charset.h"
+#include "console_platform.h"
 #include "stdin_keys.h"
 #include "terminal_screen.h"
 #include "transcript.h"
