@@ -66,10 +66,10 @@ build_for() {
 
 run_suite() {
   case $1 in
-    quick) ctest --preset quick --timeout 120 ;;
-    tmux) ctest --preset default -L tmux --timeout 600 ;;
+    quick) ctest --preset quick --timeout 30 --stop-on-failure ;;
+    tmux) ctest --preset default -L tmux --timeout 600 --stop-on-failure ;;
     wine) bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas ;;
-    wine-suite) ctest --preset windows --timeout 300 -j2 ;;
+    wine-suite) ctest --preset windows --timeout 300 --stop-on-failure ;;
     web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
   esac
@@ -232,19 +232,19 @@ plant "UTF-8 out of code page 852 one byte short" quick console/cp852.cpp \
 
 # ==== The terminal screen, the tty and the signals =================================================
 
-plant "the scroll-region reset opened blocking" quick platforms/linux/tty.cpp \
+plant "the scroll-region reset opened blocking" quick platforms/posix/tty.cpp \
   'O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC' 'O_WRONLY | O_NOCTTY | O_CLOEXEC'
-plant "Ctrl+Z's handler not installed again after a stop" quick platforms/linux/tty.cpp \
+plant "Ctrl+Z's handler not installed again after a stop" quick platforms/posix/tty.cpp \
   '  if (!g_released) set_handler(sig, on_stop_signal);' ''
-plant "ending-signal handlers that do not block the others" quick platforms/linux/tty.cpp \
+plant "ending-signal handlers that do not block the others" quick platforms/posix/tty.cpp \
   'if (!ignored(sig)) set_handler(sig, on_ending_signal, &all_ending);' 'if (!ignored(sig)) set_handler(sig, on_ending_signal);'
-plant "ICRNL left on" quick platforms/linux/tty.cpp \
+plant "ICRNL left on" quick platforms/posix/tty.cpp \
   'tcflag_t translations = IGNCR | INLCR | ICRNL | ISTRIP' 'tcflag_t translations = IGNCR | INLCR | ISTRIP'
-plant "the quit character raises SIGINT" quick platforms/linux/tty.cpp \
+plant "the quit character raises SIGINT" quick platforms/posix/tty.cpp \
   'is(VINTR) ? SIGINT : is(VQUIT) ? SIGQUIT' 'is(VINTR) ? SIGINT : is(VQUIT) ? SIGINT'
-plant "ISIG kept on a terminal that is not the controlling one" quick platforms/linux/tty.cpp \
+plant "ISIG kept on a terminal that is not the controlling one" quick platforms/posix/tty.cpp \
   $'      in->program.c_lflag &= ~static_cast<tcflag_t>(ISIG);\n' ''
-plant "the settings given back before the region's reset" quick platforms/linux/tty.cpp \
+plant "the settings given back before the region's reset" quick platforms/posix/tty.cpp \
   '  if (!g_program_mode) return;' '  if (!g_program_mode) return; g_region = 0;'
 plant "the placement modes not reset before the first output" quick platforms/terminal_screen.cpp \
   $'  drawn_ = true;\n  append(kWholeScreenPlacement);' '  drawn_ = true;'
@@ -264,7 +264,7 @@ plant "a window too large for memory not shrunk" quick platforms/terminal_screen
   '    if (cells_ || (cols_ == 1 && rows_ == 1)) break;' '    break;'
 plant "the transcript's form feed before the first page too" quick platforms/transcript.cpp \
   '  if (wrote_any_) out_.append("\f");' '  out_.append("\f");'
-plant "a vt52 taken as ANSI" quick platforms/linux/select.cpp \
+plant "a vt52 taken as ANSI" quick platforms/posix/choose.cpp \
   '    "vt50h",  "vt52",' '    "vt50h",  "vt5",'
 plant "a refused write retried" quick platforms/outbuf.cpp '  if (n == 0 || failed_) return;' '  if (n == 0) return;'
 

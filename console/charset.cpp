@@ -69,12 +69,11 @@ std::string_view from_cp852(uint8_t c) {
 
 int to_cp852(const uint8_t* bytes, size_t n) {
   if (!g_ready) init_for("UTF-8");
+  // ASCII is itself. A transliterated entry ("?" or a plain letter) is ASCII too, so the search
+  // below never takes it for the true image of its byte.
   if (n == 1 && bytes[0] < 0x80) return bytes[0];
   for (int c = 0x80; c < 256; ++c) {
-    // A transliterated entry ("?" or a plain letter) is no true image of its byte.
-    if (g_len[c] == n && std::memcmp(g_bytes[c], bytes, n) == 0 && (n > 1 || bytes[0] >= 0x80)) {
-      return c;
-    }
+    if (g_len[c] == n && std::memcmp(g_bytes[c], bytes, n) == 0) return c;
   }
   return -1;
 }

@@ -31,14 +31,6 @@ KARTYAS_CHECK_HELPER uint32_t check_index(T v, uint32_t hi) {
   return u;
 }
 
-// A value that must lie in lo..hi.
-template <class T>
-KARTYAS_CHECK_HELPER T check_range(T v, T lo, T hi) {
-  if (v < lo || v > hi) [[unlikely]]
-    error_stop(kRangeError, __builtin_return_address(0));
-  return v;
-}
-
 // Narrowing to a smaller integer type; a value that does not fit fails.
 template <class To, class From>
 KARTYAS_CHECK_HELPER To narrow(From v) {

@@ -1,5 +1,7 @@
 // The process-wide pseudo-random source: MT19937, seeded lazily from RANDSEED at the first draw,
-// reseeded whenever RANDSEED has been assigned since, and mapped onto 0..n-1 by RANDOM.
+// and again at the next draw whenever RANDSEED no longer holds what that seeding left in it (the
+// complement of the seed); mapped onto 0..n-1 by RANDOM. Nothing in the program assigns
+// RANDSEED, so every run deals the same.
 #pragma once
 
 #include <cstdint>

@@ -279,7 +279,9 @@ void output_refused(const void* addr) {
 // ==== Start-up and exit ======================================================================
 
 const Module kCoreModule = {"run-time core", core_init, nullptr};
-// Holds no state of its own; it keeps its place in the start-up and shutdown order.
+// The run-time's second module has no work for this program (its one task, releasing resource
+// texts, finds none); it keeps its place second in the start-up order and second to last in the
+// shutdown, where a module that needs it would find it.
 const Module kSupportModule = {"run-time support", nullptr, nullptr};
 
 void start_modules(std::span<const Module> modules) {

@@ -37,9 +37,11 @@ struct TEXTREC {
   TextFunc flush = nullptr;  // optional; called at the end of every statement and line
 };
 
-extern TEXTREC TEXT_OUTPUT;     // where the program's modules write
-extern TEXTREC KEYBOARD_INPUT;  // bound for form's sake; the program reads keys directly
-extern TEXTREC STDOUT;          // the process's standard output; only the error report uses it
+extern TEXTREC TEXT_OUTPUT;  // where the program's modules write
+// Bound on standard input at start-up as the design has it, for the line reading that nothing
+// in the program does: keys come only through READKEY.
+extern TEXTREC KEYBOARD_INPUT;
+extern TEXTREC STDOUT;  // the process's standard output; only the error report uses it
 
 // Binds `t` to a device: mode, handle, routines, and CR LF as the line end.
 void bind_text(TEXTREC& t, FileMode mode, int handle, TextFunc write, TextFunc flush);
@@ -67,6 +69,9 @@ void out_line_end();
 // inside the function that failed.
 
 void IOCHECK();
+// The run-time's own entry points for a failed range and overflow check, as the program's
+// design names them. The program's checks reach the same error stop through checks.h, which
+// tests the value where it is made; these stay for code that has tested it itself.
 void RANGEERROR();
 void OVERFLOW();
 

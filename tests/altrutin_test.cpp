@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "child.h"
 #include "console.h"
 #include "memscreen.h"
+#include "program.h"
 
 using Runtime::make_shortstr;
 
@@ -87,6 +89,22 @@ TEST(AltRutin, WaitOf656TenthsStopsWith201) {
     EXPECT_EQ(r.exit_code, code) << wait;
     EXPECT_EQ(r.out.rfind(code ? "Runtime error 201 at $" : "", 0), 0u) << r.out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up order: the run-time's core, its second module (which has no work), the console,
+// then the program's units; the exit sequence takes them in reverse.
+TEST(Program, ModulesStartInTheDesignsOrder) {
+  std::vector<std::string> names;
+  for (const Runtime::Module& m : Program::modules()) names.emplace_back(m.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"run-time core", "run-time support", "console",
+                                             "SzinUnit", "FiguUnit", "KartyaUn", "PakliUn"}));
+  const Runtime::Module& support = Program::modules()[1];
+  EXPECT_EQ(support.init, nullptr) << "the second run-time module starts nothing";
+  EXPECT_EQ(support.done, nullptr) << "and shuts nothing down";
 }
 
 }  // namespace

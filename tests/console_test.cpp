@@ -54,6 +54,16 @@ TEST_F(ConsoleTest, StartUpTakesTheWindowAndDrawsNothing) {
   EXPECT_EQ(screen.row(3), "xxxxabxxxxxxxxxxxxxx");
 }
 
+// Start-up binds the keyboard input stream too, though the program never reads it: open for
+// input on standard input, so that a write to it is refused with 105, as to any input stream.
+TEST_F(ConsoleTest, StartUpBindsTheKeyboardInputStreamForInput) {
+  EXPECT_EQ(Runtime::KEYBOARD_INPUT.mode, Runtime::FileMode::Input);
+  EXPECT_EQ(Runtime::KEYBOARD_INPUT.handle, Runtime::kStdIn);
+  Runtime::WRITE_TEXT_CHAR(Runtime::KEYBOARD_INPUT, 0, 'x');
+  EXPECT_EQ(Runtime::INOUTRES, 105);
+  Runtime::INOUTRES = 0;
+}
+
 TEST_F(ConsoleTest, ClrscrBlanksExactlyTheWindowAndHomesTheCursor) {
   Console::CLRSCR();
   for (uint32_t y = 1; y <= 10; ++y) {

@@ -84,6 +84,8 @@ TEST(ErrorStop, EachCheckStopsWithItsNumberAfterEarlierOutput) {
       {"range", [] { fail_range_in_named_function(-1); }, 201},
       {"narrowing", [] { Runtime::narrow<int16_t>(int32_t{40000}); }, 201},
       {"overflow", [] { Runtime::mul_checked<int32_t>(656000, 100000); }, 215},
+      {"the run-time's RANGEERROR", [] { Runtime::RANGEERROR(); }, 201},
+      {"the run-time's OVERFLOW", [] { Runtime::OVERFLOW(); }, 215},
       {"closed stream",
        [] {
          Runtime::TEXT_OUTPUT.mode = Runtime::FileMode::Closed;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console.h"
-#include "pty_child.h"
 #include "console_platform.h"
+#include "pty_child.h"
 #include "system.h"
 
 namespace {
