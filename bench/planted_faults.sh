@@ -15,7 +15,16 @@
 # browser test in Chromium). `equivalent NAME WHY` lists a change that no test can catch, and why.
 set -u
 shopt -u patsub_replacement 2>/dev/null
-SOURCE=$(cd "$(dirname "$0")/.." && pwd)
+SOURCE=${KARTYAS_SOURCE:-$(git -C "$(dirname "$0")" rev-parse --show-toplevel)} || exit 1
+# Bash reads a script as it runs it: a copy runs, so that the list can be edited meanwhile.
+if [ -z "${KARTYAS_PLANTS_COPY:-}" ]; then
+  copy=$(mktemp)
+  cp "$0" "$copy"
+  KARTYAS_PLANTS_COPY=$copy KARTYAS_SOURCE=$SOURCE bash "$copy" "$@"
+  status=$?
+  rm -f "$copy"
+  exit $status
+fi
 FILTER=${1:-}
 CHECK_ONLY=0
 if [ "$FILTER" == "--check" ]; then
