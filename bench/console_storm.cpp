@@ -1,7 +1,8 @@
 // A storm of console input for bench/wine.sh: starts kartyas.exe in this console, waits for the
 // first deal step, writes 10,000 key releases and then one key press into the console's input,
-// and prints the milliseconds until the second step shows. The program is then ended.
-// Usage: console_storm.exe path\to\kartyas.exe
+// and prints the milliseconds until the second step shows. The program is then ended. The texts
+// that show the first and the second step come from the deal's record (bench/wine.sh).
+// Usage: console_storm.exe path\to\kartyas.exe FIRST_STEP_TEXT SECOND_STEP_TEXT
 #include <windows.h>
 
 #include <cstdio>
@@ -52,7 +53,7 @@ INPUT_RECORD key(bool down, WORD vk, WORD scan, wchar_t ch) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) return 2;
+  if (argc != 4) return 2;
   // The console itself is the program's standard handles, whatever this one's are.
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE in = open_console(L"CONIN$", inherit);
@@ -70,7 +71,7 @@ int wmain(int argc, wchar_t** argv) {
     return 3;
   }
   int status = 0;
-  if (!wait_until_shown(out, L"Legrosszabb lapom:Tok Also", 20000)) {
+  if (!wait_until_shown(out, argv[2], 20000)) {
     status = 4;
   } else {
     Sleep(300);  // the program waits for its key
@@ -79,7 +80,7 @@ int wmain(int argc, wchar_t** argv) {
     const ULONGLONG start = GetTickCount64();
     DWORD written = 0;
     WriteConsoleInputW(in, storm.data(), static_cast<DWORD>(storm.size()), &written);
-    if (wait_until_shown(out, L"Kihúzott kártya:Tok Kiraly", 60000)) {
+    if (wait_until_shown(out, argv[3], 60000)) {
       std::printf("storm of %lu events drained in %llu ms\n", written, GetTickCount64() - start);
     } else {
       status = 5;

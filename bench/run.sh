@@ -6,6 +6,7 @@
 set -euo pipefail
 BIN=$(realpath "${1:-build/default/app/kartyas}")
 . "$(dirname "$0")/../tests/tmux.sh"
+. "$(dirname "$0")/../tests/e2e/deal.sh"
 export LC_ALL=C.UTF-8
 
 wait_for() {  # wait_for FILE-OR-PATTERN-COMMAND
@@ -26,11 +27,10 @@ done
 sleep 0.3
 end_server
 
-# Each step's text as the program writes it: its 14 lines in UTF-8, each with CR LF.
+# What each key brings, as the record gives it: its lines in UTF-8, each with CR LF.
 "$BIN" </dev/null >"$WORK/transcript.txt"
-step_text_bytes() {  # step number 1..32
-  local first=$((14 + ($1 - 1) * 14 + 1))
-  sed -n "${first},$((first + 13))p" "$WORK/transcript.txt" | awk '{ n += length($0) + 2 } END { print n }' LC_ALL=C
+step_text_bytes() {  # the wait the key leads to, 2 or more
+  lines_before "$1" | LC_ALL=C awk '{ n += length($0) + 2 } END { print n }'
 }
 
 awk '

@@ -10,6 +10,8 @@ import { gzipSync } from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
+import { firstNewLine, lastLine } from '../tests/web/record.mjs';
+
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const pageFile = path.join(buildDir, 'kartyas.html');
@@ -32,8 +34,10 @@ console.log('   the program (script and WebAssembly): %s, gzip about %s',
 // Before any script of the page runs, the probe watches the document as a visitor sees it: when
 // the terminal's rows first show a text (step 1's last line, a step's first line).
 
-const probe = () => {
-  window.kartyasBench = { shown: {}, watch: ['Legrosszabb lapom:Tok Also'] };
+// Step 1's last line, from the deal's record.
+const STEP_ONE = lastLine(1);
+const probe = (stepOne) => {
+  window.kartyasBench = { shown: {}, watch: [stepOne] };
   const look = () => {
     const rows = document.querySelector('.xterm-rows');
     if (rows === null) return;
@@ -50,7 +54,7 @@ const browser = await chromium.launch({
     '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
 const context = await browser.newContext();
-await context.addInitScript(probe);
+await context.addInitScript(probe, STEP_ONE);
 
 // The same xterm.js, set up as the page sets it up, writing one line: the floor of any page that
 // shows this terminal.
@@ -65,14 +69,14 @@ writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace' });
   term.open(document.getElementById('terminal'));
   term.focus();
-  term.write('Legrosszabb lapom:Tok Also\\r\\n');
+  term.write(${JSON.stringify(STEP_ONE + '\r\n')});
 </script></body></html>`);
 
 async function titleTime(file) {
   const p = await context.newPage();
   await p.goto(pathToFileURL(file).href);
-  await p.waitForFunction(() => window.kartyasBench.shown['Legrosszabb lapom:Tok Also'] !== undefined);
-  const t = await p.evaluate(() => window.kartyasBench.shown['Legrosszabb lapom:Tok Also']);
+  await p.waitForFunction((t) => window.kartyasBench.shown[t] !== undefined, STEP_ONE);
+  const t = await p.evaluate((t) => window.kartyasBench.shown[t], STEP_ONE);
   await p.close();
   return t;
 }
@@ -94,7 +98,7 @@ console.log('2. Navigation start to step 1\'s last line on the screen, median of
 
 const p = await context.newPage();
 await p.goto(pathToFileURL(pageFile).href);
-await p.waitForFunction(() => window.kartyasBench.shown['Legrosszabb lapom:Tok Also'] !== undefined);
+await p.waitForFunction((t) => window.kartyasBench.shown[t] !== undefined, STEP_ONE);
 const cdp = await context.newCDPSession(p);
 await cdp.send('Performance.enable');
 const scriptMs = async () => 1000 * (await cdp.send('Performance.getMetrics')).metrics
@@ -114,14 +118,11 @@ console.log('   and in the 2 s from a key press: %s ms (the step, and the screen
 
 // ---- 4: a key press to the next step's text on the screen --------------------------------------
 
-// Steps 2 to 21, as the one written record of the deal gives them.
-const deal = readFileSync(path.join(root, 'tests', 'data', 'transcript.txt'), 'utf8').split('\n')
-  .filter((line) => line.startsWith('Kihúzott kártya:'))
-  .map((line) => line.slice('Kihúzott kártya:'.length)).slice(1, 21);
+// The first lines of steps 2 to 21, as the deal's record gives them.
+const firstLines = Array.from({ length: 20 }, (_, i) => firstNewLine(i + 2));
 const latencies = [];
 const frames = [];
-for (const card of deal) {
-  const text = 'Kihúzott kártya:' + card;
+for (const text of firstLines) {
   await p.evaluate((t) => { window.kartyasBench.watch.push(t); }, text);
   const pressed = await p.evaluate(() => performance.now());
   await p.keyboard.press('x');

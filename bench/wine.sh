@@ -8,6 +8,7 @@ EXE=$(realpath "${1:-build/windows/app/kartyas.exe}")
 WINE=${WINE:-/usr/lib/wine/wine64}
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$EXE")/../wineprefix}
 . "$(dirname "$0")/../tests/tmux.sh"
+. "$(dirname "$0")/../tests/e2e/deal.sh"
 tmux_cleanup_extra() { "$(dirname "$WINE")/wineserver64" -k 2>/dev/null || true; }
 
 wait_for() {
@@ -16,7 +17,7 @@ wait_for() {
   return 1
 }
 
-step_one_shown() { screen | grep -q 'Legrosszabb lapom:Tok Also'; }
+step_one_shown() { screen | grep -qF -- "$(last_line 1)"; }
 
 # ---- 1: processor time during a key wait --------------------------------------------------
 # Wine runs kartyas.exe as a Linux process: the shell's id is the program's after exec.
@@ -66,7 +67,8 @@ grep -a -E "^$thread:Call KERNEL32\.($calls|WaitForSingleObject)\(" "$WORK/relay
 STORM=$(dirname "$EXE")/../bench/console_storm.exe
 storm_run() {  # TRACE
   rm -f "$WORK/storm.txt"
-  start_command 80 25 bash -c "WINEDEBUG=$1 $(printf '%q %q %q' "$WINE" "$STORM" "$EXE") \
+  start_command 80 25 bash -c "WINEDEBUG=$1 $(printf '%q %q %q %q %q' "$WINE" "$STORM" "$EXE" \
+    "$(last_line 1)" "$(first_new_line 2)") \
     >$WORK/storm.txt 2>$WORK/storm-relay"
   wait_for "grep -q drained '$WORK/storm.txt' 2>/dev/null" 2400 || cat "$WORK/storm.txt" >&2
   end_server

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "capture.h"
 #include "child.h"
+#include "deal_tables.h"
 #include "pakliun.h"
 #include "random.h"
 
@@ -154,29 +154,13 @@ TEST(PakliUn, RandomCardOfOneCardSetIsThatCard) {
   EXPECT_TRUE(p.LAPOK[TOK][VIII]) << "the card stays in the set";
 }
 
-// The deal's order as the recorded transcript gives it (tests/data/transcript.txt).
-std::vector<TKARTYA> recorded_deal() {
-  std::vector<TKARTYA> cards;
-  std::ifstream in(KARTYAS_DATA "/transcript.txt");
-  const std::string drawn = "Kih\xc3\xbazott k\xc3\xa1rtya:";
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(drawn, 0) != 0) continue;
-    const std::string name = line.substr(drawn.size());
-    for (int sz = MAKK; sz <= ZOLD; ++sz) {
-      for (int f = VII; f <= ASZ; ++f) {
-        const std::string suit(SzinUnit::SZIN2STRING(static_cast<TSZIN>(sz)).view());
-        const std::string rank(FiguUnit::FIGURA2STRING(static_cast<TFIGURA>(f)).view());
-        if (name == suit + " " + rank)
-          cards.push_back(card(static_cast<TSZIN>(sz), static_cast<TFIGURA>(f)));
-      }
-    }
-  }
-  return cards;
-}
-
+// The random card, drawn from the full deck and removed, 32 times: the deal's fixed order, which
+// the record's steps show (transcript_test).
 TEST(PakliUn, DealingTheFullDeckFollowsTheFixedOrder) {
-  const std::vector<TKARTYA> expected = recorded_deal();
-  ASSERT_EQ(expected.size(), 32u);
+  std::vector<TKARTYA> expected;
+  for (const DealTables::Card& c : DealTables::kDeal) {
+    expected.push_back(card(static_cast<TSZIN>(c.suit), static_cast<TFIGURA>(c.rank)));
+  }
   Runtime::RANDSEED = 0;  // the stream a run starts with
   Runtime::GENRAND_MT19937();
   Runtime::RANDSEED = 0;

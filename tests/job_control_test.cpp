@@ -11,14 +11,16 @@
 #include <string>
 #include <thread>
 
+#include "deal_record.h"
 #include "program_pty.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kStepOne = "Legrosszabb lapom:Tok Also";
-const std::string kStepTwo = "Kihúzott kártya:Tok Kiraly";
+// The record's texts: the last line before the first wait, the first line after its key.
+const std::string kStepOne = DealRecord::last_line(1);
+const std::string kStepTwo = DealRecord::first_new_line(2);
 
 // The state letter of /proc/<pid>/stat: 'T' stopped, 'S' sleeping, ...; 0 when it has gone.
 char process_state(pid_t pid) {
@@ -114,7 +116,7 @@ void one_key_one_step_then_the_end(ShellSession& sh, const std::string& found) {
   sh.pty().send("x");
   EXPECT_TRUE(sh.pty().wait_for(kStepTwo, 3000, before_key)) << "one key, one step";
   EXPECT_EQ(sh.since(before_key).find('x'), std::string::npos) << "the key is not echoed";
-  sh.pty().send(std::string(33, 'n'));
+  sh.pty().send(std::string(DealRecord::key_waits() - 1, 'n'));
   ASSERT_TRUE(sh.job_ended());
   EXPECT_EQ(sh.settings(), found);
 }

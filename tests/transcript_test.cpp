@@ -1,105 +1,134 @@
-// The whole program run with standard input and output not terminals: its transcript, line by
-// line, against tests/data/transcript.txt, the one written record of the deal that every test
-// and benchmark reads; and that record against an expectation built here from the deal's tables
-// and the listing rules.
+// The whole program run with standard input and output not terminals, against the one written
+// record of the run (tests/data/transcript.txt): its text byte for byte, and its waits where the
+// record marks them; and the record's steps against the deal's tables and the listing rules.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child.h"
+#include "deal_record.h"
+#include "deal_tables.h"
 #include "shell_output.h"
 
 namespace {
 
-const char* const kSuits[] = {"Makk", "Piros", "Tok", "Zold"};
-const char* const kRanks[] = {"VII", "VIII", "IX", "X", "Also", "Felso", "Kiraly", "Asz"};
-enum Suit { MAKK, PIROS, TOK, ZOLD };
-enum Rank { VII, VIII, IX, X, ALSO, FELSO, KIRALY, ASZ };
-
-struct Card {
-  int suit, rank;
-};
-
-// The fixed deal order.
-const Card kDeal[32] = {
-    {TOK, ALSO},  {TOK, KIRALY}, {PIROS, ALSO},  {TOK, X},     {PIROS, IX},    {ZOLD, VII},
-    {ZOLD, IX},   {PIROS, X},    {ZOLD, KIRALY}, {MAKK, IX},   {MAKK, FELSO},  {ZOLD, ASZ},
-    {ZOLD, VIII}, {ZOLD, X},     {ZOLD, FELSO},  {MAKK, ALSO}, {TOK, VII},     {PIROS, VIII},
-    {TOK, VIII},  {PIROS, ASZ},  {MAKK, ASZ},    {TOK, FELSO}, {MAKK, KIRALY}, {PIROS, FELSO},
-    {TOK, IX},    {MAKK, X},     {MAKK, VIII},   {TOK, ASZ},   {PIROS, VII},   {PIROS, KIRALY},
-    {MAKK, VII},  {ZOLD, ALSO}};
-
-// The hand's best and worst card by step: each entry holds from its first step on.
-struct From {
-  int step;
-  Card card;
-};
-const From kBest[] = {{1, {TOK, ALSO}}, {2, {TOK, KIRALY}},  {6, {ZOLD, VII}},
-                      {7, {ZOLD, IX}},  {9, {ZOLD, KIRALY}}, {12, {ZOLD, ASZ}}};
-const From kWorst[] = {{1, {TOK, ALSO}}, {3, {PIROS, ALSO}}, {5, {PIROS, IX}},
-                       {10, {MAKK, IX}}, {27, {MAKK, VIII}}, {31, {MAKK, VII}}};
-
-template <size_t N>
-Card at_step(const From (&table)[N], int step) {
-  Card c = table[0].card;
-  for (const From& f : table)
-    if (step >= f.step) c = f.card;
-  return c;
-}
+using namespace DealTables;
 
 using Set = std::array<std::array<bool, 8>, 4>;
 
-// A listing as a reader sees it: heading, then each suit right-aligned in 6 columns, a colon and
-// the ranks present, each followed by a blank.
-void listing(std::vector<std::string>& out, const std::string& heading, const Set& set) {
-  out.push_back(heading);
+// A set's lines as the listing writes them after its heading: each suit right-aligned in 6
+// columns, a colon, and the ranks present, each followed by a blank.
+std::vector<std::string> suit_lines(const Set& set) {
+  std::vector<std::string> out;
   for (int s = 0; s < 4; ++s) {
     std::string line = std::string(6 - std::string(kSuits[s]).size(), ' ') + kSuits[s] + ":";
     for (int r = 0; r < 8; ++r)
       if (set[s][r]) line += std::string(kRanks[r]) + " ";
     out.push_back(line);
   }
+  return out;
 }
 
-std::string name(const Card& c) {
-  return std::string(kSuits[c.suit]) + " " + kRanks[c.rank];
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// In UTF-8: the program's accented letters as a UTF-8 terminal shows them.
-const std::string kTable = "Asztal:";
-const std::string kHand = "K\xc3\xa9z:";
+// The suit lines of a listing, whatever the set: "  Makk:" and the ranks.
+bool listing_shape(const std::vector<std::string>& l, size_t at) {
+  for (int s = 0; s < 4; ++s) {
+    const std::string head = std::string(6 - std::string(kSuits[s]).size(), ' ') + kSuits[s] + ":";
+    if (at + 1 + s >= l.size() || l[at + 1 + s].rfind(head, 0) != 0) return false;
+  }
+  return true;
+}
 
-std::vector<std::string> expected_transcript() {
-  std::vector<std::string> out;
-  out.push_back(std::string(32, ' ') + "K\xc3\xa1rty\xc3\xa1s program");
-  out.push_back("");
+// A deal step as the program writes it: the drawn card's line, the table's and the hand's
+// listings, the best and the worst card's lines, an empty line.
+constexpr size_t kStepLines = 14;
+bool step_shape(const std::vector<std::string>& l, size_t at) {
+  return at + kStepLines <= l.size() && listing_shape(l, at + 1) && listing_shape(l, at + 6) &&
+         l[at + 13].empty();
+}
+
+// Characters of a UTF-8 text.
+size_t width(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A page title as UJLAP writes it: right-aligned in half its length plus 40 columns.
+void expect_centred_title(const std::string& line, const char* what) {
+  const size_t blanks = line.find_first_not_of(' ');
+  ASSERT_NE(blanks, std::string::npos) << what;
+  const size_t len = width(line.substr(blanks));
+  EXPECT_EQ(blanks, len / 2 + 40 - len) << what << ": " << line;
+}
+
+// Each step in the record, wherever its waits and pages fall, against the deal's tables: the
+// card drawn, the table and the hand listed after it, the hand's best and worst card. The
+// opening lists the whole deck and the empty hand under the steps' headings; every page starts
+// with its centred title.
+TEST(Transcript, TheRecordsStepsAreWhatTheTablesGive) {
   Set table{}, hand{};
   for (auto& row : table) row.fill(true);
-  listing(out, kTable, table);
-  out.push_back("");
-  listing(out, kHand, hand);
-  out.push_back("");
-  for (int step = 1; step <= 32; ++step) {
-    const Card c = kDeal[step - 1];
-    out.push_back("Kih\xc3\xbazott k\xc3\xa1rtya:" + name(c));
+  int step = 0;
+  std::string table_heading, hand_heading;
+  std::vector<std::string> opening;
+  for (int w = 1; w <= DealRecord::key_waits(); ++w) {
+    const std::vector<std::string> l = DealRecord::lines_before(w);
+    if (!l.empty() && l[0].rfind("\f", 0) == 0) expect_centred_title(l[0].substr(1), "a new page");
+    if (l.size() < kStepLines || !step_shape(l, l.size() - kStepLines)) continue;
+    const size_t at = l.size() - kStepLines;
+    if (step == 0) opening.assign(l.begin(), l.begin() + static_cast<long>(at));
+    ASSERT_LT(step, kCards) << "more steps than cards";
+    const Card c = kDeal[step++];
+    const std::string what = "step " + std::to_string(step);
+    EXPECT_TRUE(ends_with(l[at], ":" + name(c))) << what << ": " << l[at];
     table[c.suit][c.rank] = false;
-    listing(out, kTable, table);
     hand[c.suit][c.rank] = true;
-    listing(out, kHand, hand);
-    out.push_back("Legjobb lapom:" + name(at_step(kBest, step)));
-    out.push_back("Legrosszabb lapom:" + name(at_step(kWorst, step)));
-    out.push_back("");
+    const std::vector<std::string> t = suit_lines(table), h = suit_lines(hand);
+    EXPECT_EQ(std::vector<std::string>(l.begin() + static_cast<long>(at) + 2,
+                                       l.begin() + static_cast<long>(at) + 6),
+              t)
+        << what << ": the table";
+    EXPECT_EQ(std::vector<std::string>(l.begin() + static_cast<long>(at) + 7,
+                                       l.begin() + static_cast<long>(at) + 11),
+              h)
+        << what << ": the hand";
+    EXPECT_TRUE(ends_with(l[at + 11], ":" + name(at_step(kBest, step))))
+        << what << ": " << l[at + 11];
+    EXPECT_TRUE(ends_with(l[at + 12], ":" + name(at_step(kWorst, step))))
+        << what << ": " << l[at + 12];
+    if (step == 1) {
+      table_heading = l[at + 1];
+      hand_heading = l[at + 6];
+    }
+    EXPECT_EQ(l[at + 1], table_heading) << what;
+    EXPECT_EQ(l[at + 6], hand_heading) << what;
   }
-  // The closing page: a form feed for the cleared screen, then the centred title.
-  out.push_back("\f" + std::string(33, ' ') + "K\xc3\xa1rtyakever\xc3\xa9s");
-  return out;
+  EXPECT_EQ(step, kCards) << "a step for every card";
+
+  // The opening: the title page's centred title and an empty line, then the whole deck on the
+  // table and the empty hand, each listing followed by an empty line.
+  ASSERT_EQ(opening.size(), 14u);
+  expect_centred_title(opening[0], "the title page");
+  Set full{}, none{};
+  for (auto& row : full) row.fill(true);
+  std::vector<std::string> want = {opening[0], "", table_heading};
+  for (const std::string& line : suit_lines(full)) want.push_back(line);
+  want.push_back("");
+  want.push_back(hand_heading);
+  for (const std::string& line : suit_lines(none)) want.push_back(line);
+  want.push_back("");
+  EXPECT_EQ(opening, want);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -109,38 +138,21 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string data_file() {
-  std::ifstream in(KARTYAS_DATA "/transcript.txt", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void expect_same_lines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
 }
 
-TEST(Transcript, TheRecordedDealIsWhatTheTablesGive) {
-  const std::vector<std::string> want = expected_transcript();
-  EXPECT_EQ(want.size(), 14u + 32 * 14 + 1);
-  expect_same_lines(lines_of(data_file()), want);
-}
-
 TEST(Transcript, WholeRunLineByLine) {
   const std::string out =
       shell_output("LC_ALL=C.UTF-8 " KARTYAS_BIN " </dev/null; echo \"status=$?\"");
-  std::vector<std::string> want = lines_of(data_file());
+  std::vector<std::string> want = lines_of(DealRecord::text());
   want.push_back("status=0");
   expect_same_lines(lines_of(out), want);
   EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are single line feeds";
 }
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+// ---- The program with keys from a pipe that stays open ----------------------------------------
 
 // Reads what the program has written within `ms` milliseconds; false at the end of its output.
 bool read_for(int fd, std::string& out, int ms) {
@@ -153,38 +165,86 @@ bool read_for(int fd, std::string& out, int ms) {
   return true;
 }
 
-TEST(Transcript, KeysFromAnOpenPipeReleaseOneStepEachAndTheEndReleasesTheRest) {
-  int in[2], out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(KARTYAS_BIN, KARTYAS_BIN, static_cast<char*>(nullptr));
-    _exit(127);
+// The program with standard input a pipe of the test's and standard output another.
+struct Piped {
+  Piped() {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(in[0], STDIN_FILENO);
+      dup2(out[1], STDOUT_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      execl(KARTYAS_BIN, KARTYAS_BIN, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    keys = in[1];
+    output = out[0];
   }
-  close(in[0]);
-  close(out[1]);
-  // Four characters: a, F1 (a special key gives two), b. Each releases one more step.
-  ASSERT_EQ(write(in[1], "a\x1bOPb", 5), 5);
-  const std::string drawn = "Kih\xc3\xbazott k\xc3\xa1rtya:";
+  ~Piped() {
+    if (keys >= 0) close(keys);
+    if (output >= 0) close(output);
+    if (pid > 0 && status == -1) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  // Reads until the output is `want` (false after 10 s); then nothing more may come for a while.
+  bool written(const std::string& want) {
+    for (int i = 0; i < 200 && text.size() < want.size(); ++i) read_for(output, text, 50);
+    read_for(output, text, 50);
+    return text == want;
+  }
+  void send(const std::string& bytes) {
+    EXPECT_EQ(write(keys, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int end() {
+    close(keys);
+    keys = -1;
+    while (read_for(output, text, 5000)) {
+    }
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  pid_t pid = -1;
+  int keys = -1, output = -1, status = -1;
   std::string text;
-  for (int i = 0; i < 200 && count_of(text, drawn) < 5; ++i) read_for(out[0], text, 50);
-  // The program now waits for the sixth key: nothing more comes.
-  for (int i = 0; i < 6; ++i) read_for(out[0], text, 50);
-  EXPECT_EQ(count_of(text, drawn), 5u) << "steps drawn while the pipe stays open";
-  close(in[1]);
-  while (read_for(out[0], text, 5000)) {
+};
+
+// The text before wait w, as the record gives it.
+std::string text_before(int w) {
+  std::string out;
+  for (int i = 1; i <= w; ++i) {
+    for (const std::string& line : DealRecord::lines_before(i)) out += line + "\n";
   }
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(count_of(text, drawn), 32u) << "the end of the input releases every wait";
-  EXPECT_NE(text.find("\f" + std::string(33, ' ') + "K\xc3\xa1rtyakever\xc3\xa9s"),
-            std::string::npos);
+  return out;
+}
+
+// The program waits exactly where the record marks a wait: all of the text before it has come,
+// and nothing after it, until a key.
+TEST(Transcript, TheProgramWaitsWhereTheRecordSays) {
+  Piped p;
+  for (int w = 1; w <= DealRecord::key_waits(); ++w) {
+    ASSERT_TRUE(p.written(text_before(w)))
+        << "wait " << w << ": " << p.text.substr(p.text.size() > 200 ? p.text.size() - 200 : 0);
+    p.send("k");
+  }
+  const int status = p.end();
+  EXPECT_EQ(p.text, DealRecord::text());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "ended by the last wait's key";
+}
+
+// A special key satisfies two waits; the end of the input releases every wait left.
+TEST(Transcript, KeysFromAnOpenPipeReleaseOneWaitEachAndTheEndReleasesTheRest) {
+  Piped p;
+  p.send("a\x1bOPb");  // four characters: a, F1 (0 and its code), b
+  EXPECT_TRUE(p.written(text_before(5))) << "waits for the fifth key";
+  const int status = p.end();
+  EXPECT_EQ(p.text, DealRecord::text()) << "the end of the input releases every wait";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -10,12 +10,23 @@
 #include <string>
 
 #include "child.h"
+#include "deal_record.h"
 #include "program_pty.h"
 #include "shell_output.h"
 
 namespace {
 
-const std::string kStepOne = "Legrosszabb lapom:Tok Also";
+// The record's texts: the last line before the first wait, the first line after its key.
+const std::string kStepOne = DealRecord::last_line(1);
+const std::string kStepTwo = DealRecord::first_new_line(2);
+// A whole run's keys, and all but the last.
+const int kWholeRun = DealRecord::key_waits();
+
+// The closing page's title, without the blanks that centre it.
+std::string closing_title() {
+  const std::string line = DealRecord::last_line(kWholeRun);
+  return line.substr(line.find_first_not_of(" \f"));
+}
 
 TEST(WaysOut, EndingSignalsAtAKeyWait) {
   // In a shell the status is 128 + the signal's number: 143, 129, 131, 130, 142, 138, 134, 152.
@@ -83,7 +94,7 @@ TEST(WaysOut, SignalKeysOnATerminalThatIsNotTheControllingOne) {
   ProgramOptions options;
   options.controlling = false;
   ProgramOnPty p(KARTYAS_BIN, options);
-  p.send(std::string(34, 'n'));
+  p.send(std::string(kWholeRun, 'n'));
   const int status = p.wait_end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(p.settings_unchanged());
@@ -131,7 +142,7 @@ TEST(WaysOut, ResizeWhileTheProgramFinishesItsOutputIsDrawnAtOnce) {
   p.resize(80, 40);
   p.read_for(100);
   p.unstall();
-  EXPECT_TRUE(p.wait_for("Tok Kiraly", 5000, before));
+  EXPECT_TRUE(p.wait_for(kStepTwo, 5000, before));
   EXPECT_TRUE(p.wait_for("\x1b[1;25r", 5000, before)) << "the window drawn again, its rows alone";
 }
 
@@ -164,7 +175,7 @@ TEST(WaysOut, PipeThatClosesEarlyWithKeysFromTheTerminal) {
   EXPECT_TRUE(p.settings_unchanged());
 }
 
-TEST(WaysOut, EverySizeAndTermEndsAfter34Keys) {
+TEST(WaysOut, EverySizeAndTermEndsAfterAWholeRunsKeys) {
   struct Case {
     const char* what;
     unsigned short cols, rows;
@@ -183,7 +194,7 @@ TEST(WaysOut, EverySizeAndTermEndsAfter34Keys) {
     options.rows = c.rows;
     options.env = c.env;
     ProgramOnPty p(KARTYAS_BIN, options);
-    p.send(std::string(34, 'n'));
+    p.send(std::string(kWholeRun, 'n'));
     const int status = p.wait_end();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": " << status;
     EXPECT_TRUE(p.settings_unchanged()) << c.what;
@@ -204,8 +215,8 @@ TEST(WaysOut, TerminalTooLargeForMemory) {
   ASSERT_TRUE(p.wait_for(kStepOne, 20000)) << p.output().substr(0, 300);
   p.resize(80, 25);
   p.send("x");
-  ASSERT_TRUE(p.wait_for("Kihúzott kártya:Tok Kiraly", 20000));
-  p.send(std::string(33, 'x'));
+  ASSERT_TRUE(p.wait_for(kStepTwo, 20000));
+  p.send(std::string(kWholeRun - 1, 'x'));
   const int status = p.wait_end(20000);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(p.settings_unchanged());
@@ -226,10 +237,10 @@ TEST(WaysOut, TerminalTypesWithoutAnsiCursorAddressingGetText) {
     ProgramOptions options;
     options.env = {std::string("TERM=") + c.term};
     ProgramOnPty p(KARTYAS_BIN, options);
-    p.send(std::string(34, 'n'));
+    p.send(std::string(kWholeRun, 'n'));
     const int status = p.wait_end();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.term << ": " << status;
-    EXPECT_NE(p.output().find("Kártyakeverés"), std::string::npos) << c.term;
+    EXPECT_NE(p.output().find(closing_title()), std::string::npos) << c.term;
     EXPECT_EQ(p.output().find('\x1b') != std::string::npos, c.escapes) << c.term;
   }
 }
@@ -240,9 +251,9 @@ TEST(WaysOut, ResizedTwiceTheRunStillEnds) {
   ASSERT_TRUE(p.wait_for(kStepOne));
   p.resize(40, 10);
   p.send("x");
-  ASSERT_TRUE(p.wait_for("Tok Kiraly"));
+  ASSERT_TRUE(p.wait_for(DealRecord::last_new_line(2))) << "seen in the smaller terminal";
   p.resize(120, 40);
-  p.send(std::string(33, 'r'));
+  p.send(std::string(kWholeRun - 1, 'r'));
   const int status = p.wait_end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(p.settings_unchanged());

@@ -1,91 +1,109 @@
-# The deal's expected text, built from the order in which the cards are drawn (as the one
-# written record of the deal, tests/data/transcript.txt, gives it), the suits and ranks in card
-# order, and the listing's layout. Sourced by the terminal tests, the Wine test and the browser
-# test.
+# The deal as the one written record of the run gives it (tests/data/transcript.txt: the
+# program's text, with a line "⌨" wherever it waits for a key): screens, texts and key counts for
+# the terminal tests, the Wine test, the packages' tests and the benchmarks, so that a new page or
+# a changed text is a change of the program, the record and the README only. The record itself
+# is held against the deal's tables by transcript_test. Sourced; waits are counted from 1.
 
-SUITS=(Makk Piros Tok Zold)
-RANKS=(VII VIII IX X Also Felso Kiraly Asz)
-mapfile -t DEAL < <(sed -n 's/^Kihúzott kártya://p' "$(dirname "${BASH_SOURCE[0]}")/../data/transcript.txt")
+RECORD=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)/transcript.txt
+WAIT_MARK=⌨
+mapfile -t RECORD_LINES <"$RECORD"
 
-# card_value "Suit Rank": its place in card order, suit first.
-card_value() {
-  local s r i
-  s=${1% *}
-  r=${1#* }
-  for i in "${!SUITS[@]}"; do [ "${SUITS[$i]}" == "$s" ] && s=$i; done
-  for i in "${!RANKS[@]}"; do [ "${RANKS[$i]}" == "$r" ] && r=$i; done
-  echo $((s * 8 + r))
+# The index in RECORD_LINES of wait W's mark.
+_mark_of() {
+  local w=$1 i seen=0
+  for i in "${!RECORD_LINES[@]}"; do
+    if [ "${RECORD_LINES[$i]}" == "$WAIT_MARK" ]; then
+      seen=$((seen + 1))
+      [ "$seen" -eq "$w" ] && echo "$i" && return 0
+    fi
+  done
+  echo "${#RECORD_LINES[@]}"
 }
 
-# listing HEADING IN_HAND FROM TO: the set of the cards DEAL[FROM..TO) (IN_HAND=1), or all the
-# others (IN_HAND=0), as the listing writes it: heading, then each suit right-aligned in six
-# columns, a colon, and each rank present followed by one blank.
-listing() {
-  local heading=$1 in_hand=$2 from=$3 to=$4 s r i line member
-  echo "$heading"
-  for s in "${SUITS[@]}"; do
-    line=$(printf '%6s:' "$s")
-    for r in "${RANKS[@]}"; do
-      member=0
-      for ((i = from; i < to; i++)); do [ "${DEAL[$i]}" == "$s $r" ] && member=1; done
-      [ "$member" == "$in_hand" ] && line+="$r "
-    done
-    echo "$line"
+# key_waits: how many keys a whole run takes, one a wait.
+key_waits() { grep -c "^$WAIT_MARK\$" "$RECORD"; }
+
+# record_text: the program's text, as `kartyas </dev/null` writes it.
+record_text() { grep -v "^$WAIT_MARK\$" "$RECORD"; }
+
+# lines_before W: the lines key W-1 brings (from the start for W = 1).
+lines_before() {
+  local end start=0 i
+  end=$(_mark_of "$1")
+  [ "$1" -gt 1 ] && start=$(($(_mark_of $(($1 - 1))) + 1))
+  for ((i = start; i < end; i++)); do printf '%s\n' "${RECORD_LINES[$i]}"; done
+}
+
+# text_before W: the program's text up to wait W.
+text_before() {
+  local i
+  for ((i = 1; i <= $1; i++)); do lines_before "$i"; done
+}
+
+# first_new_line W: the first line key W-1 brings: what to wait for after that key.
+first_new_line() { lines_before "$1" | head -n 1; }
+
+# last_line W: the last line with text before wait W (a form feed taken off).
+last_line() {
+  local i
+  for ((i = $(_mark_of "$1") - 1; i >= 0; i--)); do
+    local line=${RECORD_LINES[$i]}
+    if [ -n "$line" ] && [ "$line" != "$WAIT_MARK" ]; then
+      printf '%s\n' "${line#$'\f'}"
+      return 0
+    fi
   done
 }
 
-# step_lines N: the 14 lines of deal step N.
-step_lines() {
-  local n=$1 i best worst v
-  best=${DEAL[0]}
-  worst=${DEAL[0]}
-  for ((i = 0; i < n; i++)); do
-    v=$(card_value "${DEAL[$i]}")
-    [ "$v" -gt "$(card_value "$best")" ] && best=${DEAL[$i]}
-    [ "$v" -lt "$(card_value "$worst")" ] && worst=${DEAL[$i]}
+# last_new_line W: the last line key W-1 brings that was never written before: a sure sign of
+# that key, also in a window too small for the first.
+last_new_line() {
+  local end=$(_mark_of "$1") line i
+  local start=0
+  [ "$1" -gt 1 ] && start=$(_mark_of $(($1 - 1)))
+  for ((i = end - 1; i > start; i--)); do
+    line=${RECORD_LINES[$i]}
+    [ -z "$line" ] && continue
+    if ! printf '%s\n' "${RECORD_LINES[@]:0:start}" | grep -qxF -- "$line"; then
+      printf '%s\n' "$line"
+      return 0
+    fi
   done
-  echo "Kihúzott kártya:${DEAL[$((n - 1))]}"
-  listing "Asztal:" 0 0 "$n"
-  listing "Kéz:" 1 0 "$n"
-  echo "Legjobb lapom:$best"
-  echo "Legrosszabb lapom:$worst"
+}
+
+# page_before W: the lines of the page on the screen at wait W, then the cursor's empty row.
+page_before() {
+  local end i line
+  end=$(_mark_of "$1")
+  for ((i = 0; i < end; i++)); do
+    line=${RECORD_LINES[$i]}
+    [ "$line" == "$WAIT_MARK" ] && continue
+    if [ "${line:0:1}" == $'\f' ]; then
+      printf '\f%s\n' "${line:1}"
+    else
+      printf '%s\n' "$line"
+    fi
+  done | awk 'BEGIN { RS = "\f" } { page = $0 } END { printf "%s", page }'
   echo ""
 }
 
-# screen_after N: the 25 rows of an 80x25 screen after step N (N >= 2): the end of step N-1,
-# step N, and the empty row of the cursor; trailing blanks removed.
-screen_after() {
-  {
-    step_lines $(($1 - 1)) | sed -n '5,14p'
-    step_lines "$1"
-    echo ""
-  } | sed 's/ *$//'
-}
-
-# opening_lines: the title page and the opening listings, 14 lines.
-opening_lines() {
-  printf '%32s%s\n\n' '' "Kártyás program"
-  listing "Asztal:" 0 0 0
-  echo ""
-  listing "Kéz:" 1 0 0
-  echo ""
-}
-
-# window_after N ROWS: the rows of an 80-column window of ROWS rows after step N, as a run that
-# was never disturbed leaves it: the text so far, scrolled so that the cursor's empty row is the
-# last, or from the top with blank rows below; trailing blanks removed.
+# window_after W ROWS: the rows of an 80-column window of ROWS rows at wait W, as a run that was
+# never disturbed leaves it: the page so far, scrolled so that the cursor's empty row is the last,
+# or from the top with blank rows below; trailing blanks removed.
 window_after() {
-  local n=$1 rows=$2 i
-  {
-    opening_lines
-    for ((i = 1; i <= n; i++)); do step_lines "$i"; done
-    echo ""
-  } | tail -n "$rows" | sed 's/ *$//' | {
+  local rows=$2 i
+  page_before "$1" | tail -n "$rows" | sed 's/ *$//' | {
     cat
-    i=$(window_lines_after "$n")
+    i=$(window_lines_after "$1")
     for ((; i < rows; i++)); do echo ""; done
   }
 }
 
-# The count of lines written by step N, the cursor's row included.
-window_lines_after() { echo $((14 + 14 * $1 + 1)); }
+# screen_after W: the 25 rows of an 80x25 screen at wait W.
+screen_after() { window_after "$1" 25; }
+
+# window_lines_after W: the rows the page has at wait W, the cursor's row included.
+window_lines_after() { page_before "$1" | wc -l; }
+
+# closing_row N: row N of the last page, as the program leaves it (1: its title).
+last_page_row() { screen_after "$(key_waits)" | sed -n "${1}p"; }

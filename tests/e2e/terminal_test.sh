@@ -5,76 +5,77 @@ BIN=$1
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/deal.sh"
 
-full="VII VIII IX X Also Felso Kiraly Asz "
+# The deal's screens, texts and key counts come from its record (deal.sh): the whole run takes
+# WHOLE keys; the last step is the one two waits before the end.
+WHOLE=$(key_waits)
+LAST_STEP=$((WHOLE - 2))
+STEP_ONE=$(last_line 1)
 
 # ---- The title page and the first step -------------------------------------------------------
 
 start 80 40
-wait_for_screen "Legrosszabb lapom:Tok Also"
-check "title row" equals "$(row 1)" "$(printf '%32s' '')Kártyás program"
-check "empty second row" equals "$(row 2)" ""
-check "opening table heading" equals "$(row 3)" "Asztal:"
-check "waits after step 1" equals "$(cursor)" "0,28"
+wait_for_screen "$STEP_ONE"
+check "80x40: the title page and the first step under it" equals "$(plain)" "$(window_after 1 40)"
+check "waits after step 1" equals "$(cursor)" "0,$(($(window_lines_after 1) - 1))"
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 check "first step under the scrolled opening, the cursor's row empty" equals "$(plain)" "$(window_after 1 25)"
-check "opening scrolled by four rows" equals "$(row 1)" " Piros:$full"
 check "row 25 empty" equals "$(row 25)" ""
 check "cursor on row 25" equals "$(cursor)" "0,24"
 
-# ---- 32 keys: the deal is done ----------------------------------------------------------------
+# ---- Every key but the last two: the deal is done ----------------------------------------------
 
-for i in $(seq 31); do keys x; done
-wait_for_screen "Zold Also"
-check "last step: table empty, hand full" equals "$(plain)" "$(window_after 32 25)"
+for i in $(seq $((LAST_STEP - 1))); do keys x; done
+wait_for_screen "$(first_new_line "$LAST_STEP")"
+check "last step: table empty, hand full" equals "$(plain)" "$(window_after "$LAST_STEP" 25)"
 keys x
 settle
-check "still waiting before the closing page" equals "$(plain)" "$(window_after 32 25)"
+check "still waiting before the closing page" equals "$(plain)" "$(window_after $((WHOLE - 1)) 25)"
 keys x
-wait_for_screen "Kártyakeverés"
-check "closing page" equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
-check "closing page otherwise empty" equals "$(screen | sed -n '2,25p' | tr -d '\n')" ""
-check "after 33 keys it still waits for the last one" equals "$(wait_for_status 5)" "none"
+wait_for_screen "$(last_page_row 1)"
+check "closing page" equals "$(plain)" "$(window_after "$WHOLE" 25)"
+check "one key short of a whole run it still waits for the last one" \
+  equals "$(wait_for_status 5)" "none"
 keys x
-check "exit status 0 after 34 keys" equals "$(wait_for_status)" "0"
+check "exit status 0 after a whole run's keys" equals "$(wait_for_status)" "0"
 check "terminal settings as found" settings_unchanged
 
 # ---- Keys: special keys count twice, typed-ahead keys all count -----------------------------
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 keys F1
-wait_for_screen "Kihúzott kártya:Piros Also"
+wait_for_screen "$(first_new_line 3)"
 settle
 check "F1 satisfies two waits" equals "$(plain)" "$(window_after 3 25)"
 keys Up Down F12  # six characters: steps 4 to 9
-wait_for_screen "Kihúzott kártya:Zold Kiraly"
+wait_for_screen "$(first_new_line 9)"
 settle
 check "arrows and F12 count two each" equals "$(plain)" "$(window_after 9 25)"
-keys -l "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"  # 40 keys typed ahead: all but the last end the run
+keys -l "$(printf 'k%.0s' $(seq $((WHOLE - 8 + 6))))"  # typed ahead, 6 more than the run needs
 check "typed-ahead keys all count" equals "$(wait_for_status)" "0"
 check "terminal settings as found after typed-ahead keys" settings_unchanged
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 # Apart, so that Esc is not taken as an Alt prefix of the next key: steps 2 to 7.
 for k in Enter Escape Tab BSpace C-s C-q; do
   keys "$k"
   sleep 0.2
 done
-wait_for_screen "Kihúzott kártya:Zold IX"
+wait_for_screen "$(first_new_line 7)"
 settle
 check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" equals "$(plain)" "$(window_after 7 25)"
 
 # ---- Mouse reports left on by an earlier program count as no key ----------------------------
 
 STTY_BEFORE="printf '\\033[?1000h'" start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 keys -H 1b 5b 4d 20 a1 c5 1b 5b 4d 23 a1 c5  # a click at column 129, row 165: press, release
 keys -H 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 3c 30 3b 31 32 3b 35 6d  # the same in SGR form
 keys x
-wait_for_screen "Kihúzott kártya:Tok Kiraly"
+wait_for_screen "$(first_new_line 2)"
 settle
 check "two mouse clicks and a key: one step" equals "$(plain)" "$(window_after 2 25)"
 keys C-c
@@ -85,12 +86,12 @@ check "mouse reports: terminal settings as found" settings_unchanged
 # A scroll region and origin mode: the window is drawn as on a clean terminal.
 
 STTY_BEFORE="printf '\\033[5;15r\\033[?6h'" start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 settle
 check "scroll region and origin mode left on: step 1 as on a clean terminal" \
   equals "$(plain)" "$(window_after 1 25)"
 keys x
-wait_for_screen "Kihúzott kártya:Tok Kiraly"
+wait_for_screen "$(first_new_line 2)"
 settle
 check "scroll region and origin mode left on: step 2 as on a clean terminal" \
   equals "$(plain)" "$(window_after 2 25)"
@@ -100,16 +101,16 @@ check "scroll region left on: Ctrl+C ends it" equals "$(wait_for_status)" "130"
 # Bracketed paste left on: a paste of three characters is three keys, its marks none. A reply
 # to another program's query (a colour, device attributes) that arrives in the input is no key.
 STTY_BEFORE="printf '\\033[?2004h'" start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 t set-buffer -b paste "abc"
 t paste-buffer -p -b paste -t main
-wait_for_screen "Kihúzott kártya:Tok X"
+wait_for_screen "$(first_new_line 4)"
 settle
 check "bracketed paste: three characters, three steps" equals "$(plain)" "$(window_after 4 25)"
 keys -H 1b 5d 31 31 3b 72 67 62 3a 30 30 30 30 2f 30 30 30 30 2f 30 30 30 30 1b 5c
 keys -H 1b 5b 3f 36 34 3b 31 3b 32 63
 keys x
-wait_for_screen "Kihúzott kártya:Piros Also"
+wait_for_screen "$(first_new_line 5)"
 settle
 check "a colour reply and device attributes, then a key: one step" \
   equals "$(plain)" "$(window_after 5 25)"
@@ -121,7 +122,7 @@ check "kitty's Ctrl+C: terminal settings as found" settings_unchanged
 # ---- Ctrl+C ends at once and gives the terminal back ----------------------------------------
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 keys C-c
 check "Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
 check "terminal settings as found after Ctrl+C" settings_unchanged
@@ -129,14 +130,14 @@ check "terminal settings as found after Ctrl+C" settings_unchanged
 # ---- The user's own input settings change no key --------------------------------------------
 
 STTY_BEFORE="stty igncr istrip" start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 keys -l "é"  # two bytes; istrip would make them two keys
-wait_for_screen "Kihúzott kártya:Tok Kiraly"
+wait_for_screen "$(first_new_line 2)"
 settle
 check "stty istrip: an accented letter is one key" equals "$(plain)" "$(window_after 2 25)"
 keys Enter  # ignored as a carriage return under igncr, unless the program clears it
 keys Enter
-wait_for_screen "Kihúzott kártya:Tok X"
+wait_for_screen "$(first_new_line 4)"
 settle
 check "stty igncr: Enter is a key" equals "$(plain)" "$(window_after 4 25)"
 keys C-c
@@ -148,11 +149,11 @@ check "stty igncr istrip: the user's settings back exactly" settings_unchanged
 blank_rows() { local i; for ((i = 0; i < $1; i++)); do echo ""; done; }
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 t resize-window -t main -x 110 -y 40
 settle
 keys x
-wait_for_screen "Kihúzott kártya:Tok Kiraly"
+wait_for_screen "$(first_new_line 2)"
 settle
 check "grown to 110x40: rows 1-25, columns 1-80 hold step 2, all else blank" \
   equals "$(plain)" "$(screen_after 2; blank_rows 15)"
@@ -160,7 +161,7 @@ check "grown to 110x40: the cursor on row 25" equals "$(cursor)" "0,24"
 t resize-window -t main -x 50 -y 12
 settle
 keys x
-wait_for_screen "Legrosszabb lapom:Piros Also"
+wait_for_screen "$(last_new_line 3 | cut -c1-50)"
 settle
 check "shrunk to 50x12: the window's rows 14-25 around the cursor, cut at 50 columns" \
   equals "$(plain)" "$(screen_after 3 | sed -n '14,25p' | cut -c1-50 | sed 's/ *$//')"
@@ -168,42 +169,42 @@ check "shrunk to 50x12: the cursor on the last row" equals "$(cursor)" "0,11"
 t resize-window -t main -x 80 -y 25
 settle
 keys x
-wait_for_screen "Kihúzott kártya:Tok X"
+wait_for_screen "$(first_new_line 4)"
 settle
 check "grown back to 80x25: exact again" equals "$(plain)" "$(screen_after 4)"
-keys -l "$(printf 'r%.0s' $(seq 31))"
-check "resized run ends with status 0 after 34 keys" equals "$(wait_for_status)" "0"
+keys -l "$(printf 'r%.0s' $(seq $((WHOLE - 3))))"
+check "resized run ends with status 0 after a whole run's keys" equals "$(wait_for_status)" "0"
 check "resized run: no scroll region left" \
   equals "$(t display -p -t main '#{scroll_region_upper},#{scroll_region_lower}')" "0,24"
 check "resized run: terminal settings as found" settings_unchanged
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 t resize-window -t main -x 100 -y 30
 settle
-keys -l "$(printf 'r%.0s' $(seq 34))"
+keys -l "$(printf 'r%.0s' $(seq "$WHOLE"))"
 check "ended on a taller terminal: status 0" equals "$(wait_for_status)" "0"
 check "ended on a taller terminal: the scroll region reset" \
   equals "$(t display -p -t main '#{scroll_region_upper},#{scroll_region_lower}')" "0,29"
 check "ended on a taller terminal: the closing page stays at the top" \
-  equals "$(row 1)" "$(printf '%33s' '')Kártyakeverés"
+  equals "$(plain_row 1)" "$(last_page_row 1)"
 
 # ---- A small terminal ---------------------------------------------------------------------------
 
 # Nothing is written outside the window: a line longer than the screen is cut, not wrapped.
 start 10 3
-wait_for_screen "Legrosszab"
-# The worst card's line, the step's empty line, and the cursor's row.
-check "10x3 after step 1: the worst card cut at 10 columns" equals "$(row 1)" "Legrosszab"
+wait_for_screen "$(cut -c1-10 <<<"$STEP_ONE")"
+# The step's last line, its empty line, and the cursor's row.
+check "10x3 after step 1: the last line cut at 10 columns" equals "$(row 1)" "$(cut -c1-10 <<<"$STEP_ONE")"
 check "10x3 after step 1: no wrapped remainder" equals "$(row 2)$(row 3)" ""
 check "10x3 after step 1: cursor on the last row" equals "$(cursor)" "0,2"
 
 start 30 6
-wait_for_screen "Legrosszabb"
-keys -l "$(printf 'k%.0s' $(seq 33))"
+wait_for_screen "$STEP_ONE"
+keys -l "$(printf 'k%.0s' $(seq $((WHOLE - 1))))"
 blank_screen() { [ -z "$(plain | tr -d ' \n')" ]; }
 wait_until blank_screen  # the closing page: its title lies beyond column 30
-check "closing title cut at the right edge of 30 columns" equals "$(row 1)" "$(printf '%30s' '')"
+check "closing title cut at the right edge of 30 columns" equals "$(row 1)" "$(last_page_row 1 | cut -c1-30)"
 keys k
 check "30x6 run ends with status 0" equals "$(wait_for_status)" "0"
 check "30x6 terminal settings as found" settings_unchanged

@@ -5,11 +5,13 @@
 set -u
 BIN=$1
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/deal.sh"
+STEP_ONE=$(last_line 1)
 
 # ---- A signal at a key wait -------------------------------------------------------------------
 
 start 80 25
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 kill -s TERM "$(command_pid)"
 check "SIGTERM ends with status 143" equals "$(wait_for_status)" "143"
 check "terminal as found after SIGTERM" settings_unchanged
@@ -25,7 +27,7 @@ keys "stty -g >'$WORK/before'; PS1='$ '" Enter
 wait_until test -s "$WORK/before"
 # The program's own status, from a shell in its session (setsid tells only that it was killed).
 keys "clear; setsid -w sh -c \"'$BIN'; echo \\\$? >'$WORK/status'\"" Enter
-wait_for_screen "Legrosszabb lapom:Tok Also"
+wait_for_screen "$STEP_ONE"
 keys C-c
 wait_until test -s "$WORK/status"
 check "setsid -w: Ctrl+C ends the program, 130" equals "$(cat "$WORK/status" 2>/dev/null)" "130"
@@ -37,8 +39,6 @@ check "setsid -w: terminal as found" cmp -s "$WORK/before" "$WORK/after"
 # While stopped the shell has the terminal as it was found; after fg the window is drawn again
 # exactly as a run that was never stopped shows it, with the cursor where the program left it.
 
-. "$(dirname "$0")/deal.sh"
-
 for rows in 25 50; do
   new_server
   rm -f "$WORK/before" "$WORK/during" "$WORK/after"
@@ -48,7 +48,7 @@ for rows in 25 50; do
   wait_until test -s "$WORK/before"
   settle
   keys "clear; '$BIN'" Enter
-  wait_for_screen "Legrosszabb lapom:Tok Also"
+  wait_for_screen "$STEP_ONE"
   keys C-z
   wait_for_screen "Stopped"
   keys "stty -g >'$WORK/during'" Enter
@@ -58,14 +58,14 @@ for rows in 25 50; do
   keys "fg" Enter
   settle  # drawn again: the program has the terminal, and the key is its own
   keys q
-  wait_for_screen "Kihúzott kártya:Tok Kiraly"
+  wait_for_screen "$(first_new_line 2)"
   settle
   check "80x$rows: after fg and a key, the screen of a run never stopped" \
     equals "$(plain)" "$(window_after 2 "$rows")"
   check "80x$rows: the cursor where the program left it" \
     equals "$(cursor)" "0,$(($(window_lines_after 2) > rows ? rows - 1 : $(window_lines_after 2) - 1))"
-  keys -l "$(printf 'k%.0s' $(seq 33))"
-  wait_for_screen "Kártyakeverés"
+  keys -l "$(printf 'k%.0s' $(seq $(($(key_waits) - 1))))"
+  wait_for_screen "$(last_page_row 1)"
   keys "stty -g >'$WORK/after'" Enter
   wait_until test -s "$WORK/after"
   check "80x$rows: terminal as found after Ctrl+Z, fg and a normal end" \

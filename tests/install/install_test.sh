@@ -7,14 +7,14 @@ BUILD=$1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 . "$(dirname "$0")/../check.sh"
-closing="$(printf '\f%33s' '')Kártyakeverés"
+. "$(dirname "$0")/../e2e/deal.sh"
 
-# runs_to_the_end BIN: the transcript's last line is the closing page, and the status 0.
+# runs_to_the_end BIN: the whole run's text, as the record gives it, and the status 0.
 runs_to_the_end() {
-  local last status
-  last=$(LC_ALL=C.UTF-8 "$1" </dev/null | tail -n 1)
-  status=${PIPESTATUS[0]}
-  equals "$status $last" "0 $closing"
+  local text status
+  text=$(LC_ALL=C.UTF-8 "$1" </dev/null)
+  status=$?
+  equals "$status $text" "0 $(record_text)"
 }
 
 renders() {  # renders PAGE: man shows it with its title line

@@ -12,7 +12,8 @@ WINE=${WINE:-/usr/lib/wine/wine64}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 . "$(dirname "$0")/../check.sh"
-closing="$(printf '\f%33s' '')Kártyakeverés"
+. "$(dirname "$0")/../e2e/deal.sh"
+closing=$(record_text | tail -n 1)
 
 # ---- The Debian package ---------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // The web page in each browser engine a visitor may come with (tests/web/engines.mjs), opened
 // from disk and from a local web server: the screens of the deal as the POSIX end-to-end tests
-// expect them at 80x25 (built from the deal's tables in tests/e2e/deal.sh), the key families,
+// expect them at 80x25 (from the deal's record, through tests/web/record.mjs), the key families,
 // keys after a click anywhere, the end and its status line, no error or warning in the console,
 // the terminal fitted to any window, what a screen reader gets, a host whose policy refuses the
 // page, each error report of the probe page, and the page's code page table against the POSIX
@@ -13,26 +13,19 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
 
 import { ENGINES, installed } from './engines.mjs';
+import { keyWaits, linesBefore, windowAt } from './record.mjs';
 
 const [buildDir, cp852Dump, screenshot] = process.argv.slice(2);
-const here = path.dirname(fileURLToPath(import.meta.url));
 
-// ---- Expectations from the deal's tables ------------------------------------------------------
+// ---- Expectations from the deal's record ------------------------------------------------------
 
-function fromDealTables(command) {
-  const script = `. '${path.join(here, '..', 'e2e', 'deal.sh')}'; ${command}`;
-  return execFileSync('bash', ['-c', script], { encoding: 'utf8' }).replace(/\n$/, '').split('\n');
-}
-const windows = new Map();
-const windowAfter = (step) => {
-  if (!windows.has(step)) windows.set(step, fromDealTables(`window_after ${step} 25`));
-  return windows.get(step);
-};
-const stepLines = (step) => fromDealTables(`step_lines ${step}`).filter((l) => l !== '');
-const closingPage = [' '.repeat(33) + 'Kártyakeverés', ...Array(24).fill('')];
+const windowAfter = (wait) => windowAt(wait, 25);
+// The whole run takes WHOLE keys; the last step is two waits before the end.
+const WHOLE = keyWaits;
+const closingPage = windowAfter(WHOLE);
 const endLine = (status) => `A program véget ért, kilépési kód: ${status}.`;
 
 // ---- Assertions, as tests/check.sh counts them ----------------------------------------------
@@ -137,7 +130,7 @@ async function theDealFromDisk(engine) {
   check('from disk: step 1 shown', await waitForStep(page, 1));
   equals('from disk: the screen after step 1, as on a POSIX terminal', await rows(page), windowAfter(1));
   equals('the title, now in the history', await page.evaluate(() => window.kartyasPage.line(0)),
-    ' '.repeat(32) + 'Kártyás program');
+    linesBefore(1)[0]);
   check('the terminal has the focus when the page opens',
     await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')));
   equals('the line under the terminal tells what to do', await statusText(page),
@@ -152,18 +145,18 @@ async function theDealFromDisk(engine) {
   await pressAndSee(page, 'an arrow counts two', () => page.press('ArrowUp'), 9);
   await pressAndSee(page, 'Home counts two', () => page.press('Home'), 11);
   await pressAndSee(page, 'Alt+a counts two', () => page.press('Alt+a'), 13);
-  await page.type('k'.repeat(19));  // typed ahead: steps 14 to 32
-  check('keys typed ahead all count: step 32', await waitForStep(page, 32));
-  equals('the screen after step 32', await rows(page), windowAfter(32));
+  await page.type('k'.repeat(WHOLE - 2 - 13));  // typed ahead: up to the last step
+  check('keys typed ahead all count: the last step', await waitForStep(page, WHOLE - 2));
+  equals('the screen after the last step', await rows(page), windowAfter(WHOLE - 2));
   await page.press('k');
   await sleep(150);
-  equals('the key after step 32 does not show the closing page yet', await rows(page),
-    windowAfter(32));
+  equals('the key after the last step does not show the closing page yet', await rows(page),
+    windowAfter(WHOLE - 1));
   await page.press('k');
   check('the closing page after one more key', await waitForScreen(page, closingPage));
   equals('the closing page', await rows(page), closingPage);
   await sleep(300);
-  check('after 33 keys it still waits for the last one',
+  check('one key short of a whole run it still waits for the last one',
     await page.evaluate(() => !document.body.hasAttribute('data-status')));
   await page.press('k');
   equals('the last key ends it with status 0', await waitForStatus(page), endLine(0));
@@ -179,8 +172,9 @@ async function theDealFromAServer(engine) {
   const page = await engine.open(fromServer('kartyas.html'));
   check('from a server: step 1 shown', await waitForStep(page, 1));
   equals('from a server: the screen after step 1', await rows(page), windowAfter(1));
-  await page.type('x'.repeat(34));
-  equals('from a server: 34 keys end it with status 0', await waitForStatus(page), endLine(0));
+  await page.type('x'.repeat(WHOLE));
+  equals('from a server: a whole run\'s keys end it with status 0', await waitForStatus(page),
+    endLine(0));
   equals('from a server: the closing page stays', await rows(page), closingPage);
   await sleep(200);
   await noMessages(page, 'a whole run from a server');
@@ -261,7 +255,8 @@ async function screenReader(engine) {
   await waitForStep(page, 1);
   const has = (text, lines) => lines.every((l) => text.includes(l));
   const squeeze = (s) => s.replace(/[ \u00a0]+/g, ' ');
-  const want = (step) => stepLines(step).map((l) => squeeze(l.trim()));
+  // What the screen shows at a wait: its rows with text.
+  const want = (wait) => windowAfter(wait).filter((l) => l !== '').map((l) => squeeze(l.trim()));
   // The tree follows the screen after a moment.
   const settled = async (lines) => {
     let text = '';

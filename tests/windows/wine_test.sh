@@ -16,6 +16,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine's server of this prefix would linger a few seconds after the last program.
 tmux_cleanup_extra() { [ -x "$WINESERVER" ] && "$WINESERVER" -k 2>/dev/null; }
 
+. "$(dirname "$0")/../e2e/deal.sh"
+WHOLE=$(key_waits)
+STEP_ONE=$(last_line 1)
+
 # ---- The transcript -------------------------------------------------------------------------
 
 "$WINE" "$EXE" </dev/null >"$WORK/windows.txt" 2>/dev/null
@@ -23,6 +27,7 @@ status=$?
 LC_ALL=C.UTF-8 "$LINUX" </dev/null >"$WORK/linux.txt"
 check "transcript under Wine ends with status 0" equals "$status" "0"
 check "transcript byte for byte the Linux one" cmp "$WORK/windows.txt" "$WORK/linux.txt"
+check "and the record's text" cmp "$WORK/windows.txt" <(record_text)
 
 # A refused or closed standard output ends the run with 101, as on Linux.
 "$WINE" "$EXE" </dev/null >/dev/full 2>/dev/null
@@ -31,55 +36,52 @@ check "standard output /dev/full: 101" equals "$?" "101"
 check "standard output closed: 101" equals "$?" "101"
 
 # ---- Keys through a pipe that stays open ---------------------------------------------------
-# Four characters (a, F1 which gives two, b): exactly five steps while the program waits, then
-# the end of the input releases every wait.
+# Four characters (a, F1 which gives two, b): the text up to the fifth wait while the program
+# waits, then the end of the input releases every wait.
 
-drawn() { grep -c "Kihúzott kártya:" "$WORK/piped.txt" 2>/dev/null || true; }
 mkfifo "$WORK/keys"
 "$WINE" "$EXE" <"$WORK/keys" >"$WORK/piped.txt" 2>/dev/null &
 piped=$!
 exec 7>"$WORK/keys"
 printf 'a\033OPb' >&7
-for _ in $(seq 200); do [ "$(drawn)" -ge 5 ] && break; sleep 0.1; done
+up_to_the_fifth_wait() { cmp -s "$WORK/piped.txt" <(text_before 5); }
+wait_until up_to_the_fifth_wait
 sleep 1
-check "four characters through an open pipe: five steps" equals "$(drawn)" "5"
+check "four characters through an open pipe: the text up to the fifth wait" up_to_the_fifth_wait
 exec 7>&-
 wait "$piped"
 check "the end of the input: status 0" equals "$?" "0"
-check "the end of the input: all 32 steps" equals "$(drawn)" "32"
+check "the end of the input: the whole text" cmp -s "$WORK/piped.txt" <(record_text)
 
 # ---- In a terminal, through Wine's console --------------------------------------------------
 # Wine's console host shows the program in the terminal and turns the terminal's key sequences
 # into key events. Keys sent before the first page is drawn can be lost, so each run waits for it.
 
-. "$(dirname "$0")/../e2e/deal.sh"
 start() {  # COLS ROWS: kartyas.exe as the only command of a new session
   start_command "$1" "$2" "$WINE" "$EXE"
-  wait_for_screen "Legrosszabb lapom:Tok Also" 200
+  wait_for_screen "$STEP_ONE" 200
 }
 
 start 80 40
-check "the title row" equals "$(plain_row 1)" "$(printf '%32s' '')Kártyás program"
-check "the opening table heading" equals "$(plain_row 3)" "Asztal:"
+check "80x40: the title page and the first step under it" equals "$(plain)" "$(window_after 1 40)"
 
 start 80 25
 check "the screen after step 1, as on Linux" equals "$(plain)" "$(window_after 1 25)"
-check "the opening scrolled by four rows" equals "$(plain_row 1)" " Piros:VII VIII IX X Also Felso Kiraly Asz"
 check "row 25 empty" equals "$(plain_row 25)" ""
 check "the cursor on row 25" equals "$(cursor)" "0,24"
 keys F1
-wait_for_screen "Kihúzott kártya:Piros Also"
+wait_for_screen "$(first_new_line 3)"
 sleep 0.5
 check "F1 satisfies two waits" equals "$(plain)" "$(window_after 3 25)"
-keys -l "$(printf 'k%.0s' $(seq 31))"  # typed ahead: steps 4 to 32 and the closing page
-wait_for_screen "Kártyakeverés"
+keys -l "$(printf 'k%.0s' $(seq $((WHOLE - 3))))"  # typed ahead: the rest but the last key
+wait_for_screen "$(last_page_row 1)"
 sleep 0.5
-check "keys typed ahead all count: the closing page after 33 characters" \
-  equals "$(plain_row 1)" "$(printf '%33s' '')Kártyakeverés"
+check "keys typed ahead all count: the closing page one key short of a whole run" \
+  equals "$(plain)" "$(window_after "$WHOLE" 25)"
 check "still waiting for the last key" equals "$(wait_for_status 5)" "none"
 keys k
-check "34 characters end it with status 0" equals "$(wait_for_status)" "0"
-check "the closing page stays" equals "$(plain_row 1)" "$(printf '%33s' '')Kártyakeverés"
+check "a whole run's characters end it with status 0" equals "$(wait_for_status)" "0"
+check "the closing page stays" equals "$(plain_row 1)" "$(last_page_row 1)"
 
 start 80 25
 keys C-c
@@ -91,13 +93,12 @@ check "Ctrl+C ends it at once" test "$(wait_for_status 30)" != "none"
 
 WIN_EXE=$("$WINE" winepath -w "$EXE" 2>/dev/null | tr -d '\r')
 start_command 80 40 "$WINE" cmd /c "$WIN_EXE > CON"
-wait_for_screen "Legrosszabb lapom:Tok Also"
-check "> CON: the title as text" wait_for_screen "Kártyás program"
-check "> CON: the hand's heading with its accent" wait_for_screen "Kéz:"
-keys -l "$(printf 'k%.0s' $(seq 34))"
-check "> CON: 34 keys end it with status 0" equals "$(wait_for_status)" "0"
-check "> CON: the closing page" wait_for_screen "Kártyakeverés"
-closing_title_line() { plain | grep -qx "$(printf '%33s' '')Kártyakeverés"; }
+wait_for_screen "$STEP_ONE"
+check "> CON: the title as text, accents and all" wait_for_screen "$(window_after 1 40 | head -n 1 | sed 's/^ *//')"
+keys -l "$(printf 'k%.0s' $(seq "$WHOLE"))"
+check "> CON: a whole run's keys end it with status 0" equals "$(wait_for_status)" "0"
+check "> CON: the closing page" wait_for_screen "$(last_page_row 1)"
+closing_title_line() { plain | grep -qxF -- "$(last_page_row 1)"; }
 check "> CON: the closing title in its column, no form feed shown before it" closing_title_line
 
 start_command 80 25 "$WINE" cmd /c "$WIN_EXE > CONIN\$"
@@ -106,7 +107,7 @@ check "> CONIN\$: the input buffer refuses the output: 101" equals "$(wait_for_s
 start_command 80 25 "$WINE" cmd /c "$WIN_EXE < CONOUT\$"
 check "< CONOUT\$: a screen buffer as keyboard has ended: the whole run, status 0" \
   equals "$(wait_for_status)" "0"
-check "< CONOUT\$: the closing page stays" equals "$(plain_row 1)" "$(printf '%33s' '')Kártyakeverés"
+check "< CONOUT\$: the closing page stays" equals "$(plain_row 1)" "$(last_page_row 1)"
 
 # ---- The console platform against Wine's console: key events and the window's cells --------
 
