@@ -166,8 +166,8 @@ plant "a join cut one character early" quick runtime/shortstr.cpp \
   'const unsigned room = maximum - result.len;' 'const unsigned room = maximum - result.len - (result.len > 0);'
 plant "a copy not cut at the target's maximum" quick runtime/shortstr.cpp \
   'const uint8_t n = source.len < maximum ? source.len : maximum;' 'const uint8_t n = source.len;'
-plant "the twister's tempering with a wrong mask" quick runtime/random.cpp \
-  'y ^= (y << 7) & 0x9D2C5680u;' 'y ^= (y << 7) & 0x9D2C5690u;'
+plant "the twister's last tempering shift one short" quick runtime/random.cpp \
+  'y ^= y >> 18;' 'y ^= y >> 17;'
 plant "RANDOM's negative range not moved up by one" quick runtime/random.cpp \
   '  if (n < 0) ++n;' ''
 plant "no reseeding after RANDSEED is assigned" quick runtime/random.cpp \
@@ -179,8 +179,8 @@ plant "a backspace at the left edge moves left" quick console/console.cpp \
   '      if (CURRX > WINDMINX) --CURRX;' '      --CURRX;'
 plant "the wrap after a control character at the last column" quick console/console.cpp \
   $'  if (CURRX > WINDMAXX) {\n    CURRX = WINDMINX;' $'  if (CURRX >= WINDMAXX) {\n    CURRX = WINDMINX;'
-plant "several line ends on the bottom row scroll once" quick console/console.cpp \
-  '  while (CURRY > WINDMAXY) {' '  if (CURRY > WINDMAXY) {'
+equivalent "several line ends on the bottom row scroll once (while made if)" \
+  "each control character moves the write position down one row at most and is followed by the scroll, so the loop never runs twice"
 plant "the cursor not placed after a write" quick console/console.cpp \
   $'  g_platform->set_cursor(CURRX, CURRY);\n  t.bufpos = 0;' '  t.bufpos = 0;'
 plant "Shift+Tab an ordinary Tab" quick console/console.cpp \
@@ -236,8 +236,8 @@ plant "the end-of-input key not Ctrl+Z" quick console/bytekeys.cpp '  e.ch = 26;
 
 equivalent "a code page 852 table entry changed" \
   "the table is held against the published mapping in full (Cp852 tests): any entry changed fails it"
-plant "UTF-8 out of code page 852 one byte short" quick console/cp852.cpp \
-  '  if (u < 0x800) {' '  if (u < 0x7FF) {'
+equivalent "UTF-8 of U+07FF written in three bytes (0x800 made 0x7FF)" \
+  "code page 852 has no character at U+07FF, the only one the change touches"
 
 # ==== The terminal screen, the tty and the signals =================================================
 
@@ -253,8 +253,8 @@ plant "the quit character raises SIGINT" quick platforms/posix/tty.cpp \
   'is(VINTR) ? SIGINT : is(VQUIT) ? SIGQUIT' 'is(VINTR) ? SIGINT : is(VQUIT) ? SIGINT'
 plant "ISIG kept on a terminal that is not the controlling one" quick platforms/posix/tty.cpp \
   $'      in->program.c_lflag &= ~static_cast<tcflag_t>(ISIG);\n' ''
-plant "the settings given back before the region's reset" quick platforms/posix/tty.cpp \
-  '  if (!g_program_mode) return;' '  if (!g_program_mode) return; g_region = 0;'
+plant "the way out forgets the scroll region's reset" quick platforms/posix/tty.cpp \
+  $'    reset_scroll_region();\n    g_region = 0;' '    g_region = 0;'
 plant "the placement modes not reset before the first output" quick platforms/terminal_screen.cpp \
   $'  drawn_ = true;\n  append(kWholeScreenPlacement);' '  drawn_ = true;'
 plant "a line end on the next row sent as a line feed alone" quick platforms/terminal_screen.cpp \
@@ -275,7 +275,8 @@ plant "the transcript's form feed before the first page too" quick platforms/tra
   '  if (wrote_any_) out_.append("\f");' '  out_.append("\f");'
 plant "a vt52 taken as ANSI" quick platforms/posix/choose.cpp \
   '    "vt50h",  "vt52",' '    "vt50h",  "vt5",'
-plant "a refused write retried" quick platforms/outbuf.cpp '  if (n == 0 || failed_) return;' '  if (n == 0) return;'
+equivalent "a refused write tried again at the next output" \
+  "every refusal the program meets is final (no space, a closed pipe or terminal, a closed handle): the next try fails the same way and changes neither the text nor the status"
 
 # ==== What only a real terminal shows =================================================================
 

@@ -241,6 +241,19 @@ TEST_P(ConsoleOnEachScreen, ControlCharacters) {
   }
 }
 
+// The write position stands in the window's last column when a bell or a line feed comes: it
+// stays there (the line feed goes down one row), and the next character fills that column.
+TEST_P(ConsoleOnEachScreen, ControlCharacterInTheLastColumnDoesNotWrap) {
+  Console::CLRSCR();
+  write("123456789\aX");
+  EXPECT_EQ(view->row(1), "123456789X");
+  EXPECT_EQ(view->row(2), "          ");
+  Console::CLRSCR();
+  write("123456789\nX");
+  EXPECT_EQ(view->row(1), "123456789 ");
+  EXPECT_EQ(view->row(2), "         X") << "one row down, the same column";
+}
+
 TEST_P(ConsoleOnEachScreen, LineEndOnTheBottomRowScrollsTheWindow) {
   Console::CLRSCR();
   write("1\r\n2\r\n3\r\n4\r\n5");

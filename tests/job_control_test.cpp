@@ -39,10 +39,15 @@ bool becomes_stopped(pid_t pid) {
   return false;
 }
 
-// bash without start-up files, interactive: job control on the pseudo-terminal it leads.
+// An interactive shell without start-up files: job control on the pseudo-terminal it leads.
+// bash puts its own settings back on the terminal whenever a job stops; dash leaves what the job
+// left, so that a job that does not give the terminal back shows.
+enum class Shell { Bash, Dash };
+
 class ShellSession {
  public:
-  ShellSession() : shell_("/bin/bash", shell_options()) {}
+  explicit ShellSession(Shell shell = Shell::Bash)
+      : shell_(shell == Shell::Bash ? "/bin/bash" : "/bin/dash", shell_options(shell)) {}
   ~ShellSession() {
     const char state = job_ > 0 ? process_state(job_) : 0;
     if (state != 0 && state != 'Z') kill(job_, SIGKILL);
@@ -87,10 +92,14 @@ class ShellSession {
   }
 
  private:
-  static ProgramOptions shell_options() {
+  static ProgramOptions shell_options(Shell shell) {
     ProgramOptions o;
-    o.args = {"--norc", "--noprofile", "-i"};
-    o.env = {"PS1=$ ", "LANG=C.UTF-8"};
+    if (shell == Shell::Bash) {
+      o.args = {"--norc", "--noprofile", "-i"};
+    } else {
+      o.args = {"-i"};
+    }
+    o.env = {"PS1=$ ", "LANG=C.UTF-8", "-ENV"};
     return o;
   }
 
@@ -156,21 +165,25 @@ TEST(JobControl, ContinuedInTheBackgroundStopsUntilTheForeground) {
 }
 
 // Ctrl+Z twice: each stop gives the shell the settings as found, each fg draws the window again.
+// Under dash, which puts nothing back itself, a stop that did not give the terminal back shows.
 TEST(JobControl, StoppedTwiceByCtrlZ) {
-  ShellSession sh;
-  const std::string found = sh.settings();
-  ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh));
-  for (int stop = 1; stop <= 2; ++stop) {
-    const size_t before_stop = sh.mark();
-    sh.pty().send("\x1a");
-    ASSERT_TRUE(becomes_stopped(sh.job())) << "stop " << stop;
-    ASSERT_TRUE(sh.pty().wait_for("Stopped", 10000, before_stop)) << "stop " << stop;
-    EXPECT_EQ(sh.settings(), found) << "stop " << stop << ": the settings as found";
-    const size_t before_fg = sh.mark();
-    sh.pty().send("fg\n");
-    ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg)) << "stop " << stop;
+  for (const Shell shell : {Shell::Bash, Shell::Dash}) {
+    const char* what = shell == Shell::Bash ? "bash" : "dash";
+    ShellSession sh(shell);
+    const std::string found = sh.settings();
+    ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh)) << what;
+    for (int stop = 1; stop <= 2; ++stop) {
+      const size_t before_stop = sh.mark();
+      sh.pty().send("\x1a");
+      ASSERT_TRUE(becomes_stopped(sh.job())) << what << ", stop " << stop;
+      ASSERT_TRUE(sh.pty().wait_for("Stopped", 10000, before_stop)) << what << ", stop " << stop;
+      EXPECT_EQ(sh.settings(), found) << what << ", stop " << stop << ": the settings as found";
+      const size_t before_fg = sh.mark();
+      sh.pty().send("fg\n");
+      ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg)) << what << ", stop " << stop;
+    }
+    one_key_one_step_then_the_end(sh, found);
   }
-  one_key_one_step_then_the_end(sh, found);
 }
 
 // Ctrl+Z as a keyboard protocol sends it (an earlier program left kitty's protocol on) stops the

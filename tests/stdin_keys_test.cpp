@@ -69,7 +69,7 @@ TEST(StdinKeys, TimingDecidesWhatAPartialSequenceIs) {
     std::vector<int> chars;
   };
   const Case cases[] = {
-      {"an arrow whose bytes come 10 ms apart", {{0ms, "\x1b"}, {10ms, "[A"}}, {0, 72}},
+      {"an arrow whose bytes come 10 ms apart", {{0ms, "\x1b"}, {10ms, "["}, {10ms, "A"}}, {0, 72}},
       {"an Esc, then a letter after the time-out", {{0ms, "\x1b"}, {200ms, "a"}}, {27, 'a'}},
       {"st's Ctrl+Delete, then letters typed 20 ms later",
        {{0ms, "\x1b[M"}, {20ms, "abc"}},

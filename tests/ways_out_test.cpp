@@ -257,6 +257,13 @@ TEST(WaysOut, ResizedTwiceTheRunStillEnds) {
   const int status = p.wait_end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(p.settings_unchanged());
+  const std::string& out = p.output();
+  const size_t region = out.rfind("\x1b[1;25r"), reset = out.rfind(
+                                                     "\x1b"
+                                                     "7\x1b[r\x1b"
+                                                     "8");
+  ASSERT_NE(region, std::string::npos) << "the window's rows scrolled alone on the taller terminal";
+  EXPECT_TRUE(reset != std::string::npos && reset > region) << "and the region is reset at the end";
 }
 
 }  // namespace
