@@ -306,12 +306,12 @@ plant "the release of Alt not ending the search" wine platforms/windows/console_
 
 # ==== The page ========================================================================================
 
-plant "Alt+letter typed without the focus goes in plain" web platforms/web/page.html \
-  "      if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {" \
-  "      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
-plant "a tap is no key" web platforms/web/page.html "      if (e.pointerType === 'touch') keys.push([13]);" ''
-plant "the status line without the exit status" web platforms/web/page.html \
-  "    say('A program véget ért, kilépési kód: ' + status + '.');" "    say('A program véget ért.');"
+plant "Alt+letter typed without the focus goes in plain" web platforms/web/page.js \
+  "    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {" \
+  "    if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
+plant "a tap is no key" web platforms/web/page.js "    if (e.pointerType === 'touch') keys.push([13]);" ''
+plant "the status line without the exit status" web platforms/web/page.js \
+  "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 
 # ==== Cards, the deck, the program ======================================================================
 

@@ -1,10 +1,15 @@
-# Run at build time (cmake -P): the page around a program, page.html with xterm.js and its style
-# sheet put in, written to SHELL. PAGE and XTERM_DIR name the inputs.
+# Run at build time (cmake -P): the page around a program, page.html with its script (page.js),
+# xterm.js and its style sheet put in, written to SHELL. PAGE, PAGE_JS and XTERM_DIR name the
+# inputs. The page's script runs in a function of its own, so that none of its names meets the
+# program's script's.
+cmake_policy(SET CMP0053 NEW)
 file(READ ${XTERM_DIR}/lib/xterm.js xterm_js)
 # The source map is not in the page.
 string(REGEX REPLACE "//# sourceMappingURL=[^\n]*\n?$" "" xterm_js "${xterm_js}")
 file(READ ${XTERM_DIR}/css/xterm.css xterm_css)
 file(READ ${PAGE} page)
+file(READ ${PAGE_JS} page_js)
+string(REPLACE "/*@PAGE_SCRIPT@*/" "(function () {\n${page_js}})();\n" page "${page}")
 string(REPLACE "/*@XTERM_CSS@*/" "${xterm_css}" page "${page}")
 string(REPLACE "/*@XTERM_JS@*/" "${xterm_js}" page "${page}")
 file(WRITE ${SHELL} "${page}")

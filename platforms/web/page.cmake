@@ -1,5 +1,5 @@
-# The web page: one HTML file that holds the program (WebAssembly, embedded), xterm.js and its
-# style sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first), by
+# The web page: one HTML file that holds the program (WebAssembly, embedded), its own script
+# (page.js), xterm.js and its style sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first), by
 # make_shell.cmake at build time.
 set(KARTYAS_XTERM_DIR ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm
     CACHE PATH "xterm.js as npm installed it")
@@ -15,9 +15,11 @@ set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html CACHE INTERNAL "the page a
 # again.
 add_custom_command(
   OUTPUT ${KARTYAS_SHELL}
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/page.html -DXTERM_DIR=${KARTYAS_XTERM_DIR}
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/page.html
+          -DPAGE_JS=${CMAKE_CURRENT_LIST_DIR}/page.js -DXTERM_DIR=${KARTYAS_XTERM_DIR}
           -DSHELL=${KARTYAS_SHELL} -P ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html ${CMAKE_CURRENT_LIST_DIR}/page.js
+          ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
           ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css
   VERBATIM)
 add_custom_target(page_shell DEPENDS ${KARTYAS_SHELL})
