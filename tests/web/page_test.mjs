@@ -205,8 +205,12 @@ async function keysFromAnywhere(engine) {
   await pressAndSee(page, 'with the focus gone, a letter', () => page.press('y'), 4);
   await page.evaluate(() => document.activeElement.blur());
   await pressAndSee(page, 'with the focus gone, F1 counts two', () => page.press('F1'), 6);
+  // Alt already held when the page got the focus (Alt+Tab into the window): the letter's event
+  // comes alone, with the focus elsewhere.
   await page.evaluate(() => document.activeElement.blur());
-  await pressAndSee(page, 'with the focus gone, Alt+a counts two', () => page.press('Alt+a'), 8);
+  await pressAndSee(page, 'with the focus gone, Alt+a counts two', () => page.evaluate(() =>
+    document.body.dispatchEvent(new KeyboardEvent('keydown',
+      { key: 'a', code: 'KeyA', keyCode: 65, altKey: true, bubbles: true, cancelable: true }))), 8);
   await noMessages(page, 'keys from anywhere');
   await page.close();
 }

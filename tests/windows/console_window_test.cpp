@@ -13,9 +13,9 @@
 #include "child.h"
 #include "console.h"
 #include "console_keys.h"
+#include "console_platform.h"
 #include "memscreen.h"
 #include "os.h"
-#include "console_platform.h"
 
 namespace {
 
@@ -370,6 +370,31 @@ TEST_F(WinConsole, AStormOfEventsThenAKeyLeavesTheRestInTheConsole) {
   EXPECT_EQ(Console::READKEY(), 'q');
   GetNumberOfConsoleInputEvents(in, &waiting);
   EXPECT_EQ(waiting, 0u);
+}
+
+// An Alt+keypad number arrives with the release of Alt: that release is taken from the console
+// with the key, and what comes after it stays there.
+TEST_F(WinConsole, AltKeypadNumberTakesItsEventsAndLeavesTheRest) {
+  constexpr DWORD kAlt = LEFT_ALT_PRESSED;
+  const std::vector<INPUT_RECORD> records = {key(true, VK_MENU, 56, 0, kAlt),
+                                             key(true, VK_NUMPAD6, 77, 0, kAlt),
+                                             key(false, VK_NUMPAD6, 77, 0, kAlt),
+                                             key(true, VK_NUMPAD5, 76, 0, kAlt),
+                                             key(false, VK_NUMPAD5, 76, 0, kAlt),
+                                             key(false, VK_MENU, 56, 0),
+                                             key(true, 'Q', 16, L'q')};
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputW(in, records.data(), static_cast<DWORD>(records.size()), &written));
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+  Platforms::ConsoleKeys keys(in);
+  Platforms::ConsoleWindow window(out, info, keys);
+  Console::start(window);
+  EXPECT_EQ(Console::READKEY(), 65);
+  DWORD waiting = 0;
+  GetNumberOfConsoleInputEvents(in, &waiting);
+  EXPECT_EQ(waiting, 1u) << "only the press of q stays";
+  EXPECT_EQ(Console::READKEY(), 'q');
 }
 
 // Start-up takes the console's window where the user left it: scrolled up and sideways in a
