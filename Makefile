@@ -2,7 +2,7 @@
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
 .PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-packages windows web build install \
-	package package-windows package-web clean
+	package package-windows package-web packages test-reproducible dist clean
 
 PRESET ?= $(if $(CI),dev,default)
 BUILD := build/$(PRESET)
@@ -89,17 +89,21 @@ test-windows: windows build
 	@echo "== Windows: kartyas.exe under Wine"
 	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe $(BUILD)/app/kartyas
 
-# build/web/kartyas.html: the program compiled to WebAssembly in one page with xterm.js.
-node_modules/.package-lock.json: package.json package-lock.json
+# build/web/kartyas.html: the program compiled to WebAssembly in one page with xterm.js. The page
+# needs only xterm.js (npm's one dependency); its test needs the browser drivers as well.
+node_modules/@xterm/xterm/package.json: package.json package-lock.json
+	@npm ci --omit=dev --no-audit --no-fund --loglevel=error
+
+node_modules/playwright-core/package.json: package.json package-lock.json
 	@npm ci --no-audit --no-fund --loglevel=error
 
-web: node_modules/.package-lock.json
+web: node_modules/@xterm/xterm/package.json
 	@test -f build/web/build.ninja || cmake --preset web >/dev/null
 	@cmake --build --preset web
 
 # The page in each installed browser engine, from disk and from a local server; its screenshot
 # after step 1 (Chromium).
-test-web: web build
+test-web: node_modules/playwright-core/package.json web build
 	@echo "== Web: the page in Chromium, Firefox and WebKit"
 	@node tests/web/page_test.mjs build/web $(BUILD)/tests/cp852_dump build/web/kartyas-step1.png
 
@@ -108,22 +112,46 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# build/<preset>/kartyas_<version>_<arch>.deb
-package: build
-	@cd $(BUILD) && cpack
+# The packages build the program alone, never the tests. Each is the same bit for bit whoever
+# builds it, wherever and whenever (SOURCE_DATE_EPOCH, or the last commit's time).
+# build/package/kartyas_<version>_<arch>.deb and kartyas-dbgsym_<version>_<arch>.ddeb
+package:
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package
+	@cd build/package && cpack
 
-# build/windows/kartyas-<version>-windows-x86_64.zip
-package-windows: windows
-	@cd build/windows && cpack
+# build/package-windows/kartyas-<version>-windows-x86_64.zip and its -debug.zip
+package-windows:
+	@cmake --preset package-windows >/dev/null
+	@cmake --build --preset package-windows
+	@cd build/package-windows && cpack
 
 # build/web/kartyas-<version>-web.zip
 package-web: web
 	@cd build/web && cpack
 
-# The packages, unpacked and run; the Debian package linted.
-test-packages: package package-windows package-web
-	@bash tests/package/package_test.sh $(BUILD)/kartyas_*.deb \
-		build/windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip
+# All three, with build/SHA256SUMS of them.
+packages: package package-windows package-web
+	@cd build && sha256sum package/kartyas_*.deb package/kartyas-dbgsym_*.ddeb \
+		package-windows/kartyas-*-windows-x86_64*.zip web/kartyas-*-web.zip >SHA256SUMS
+	@cat build/SHA256SUMS
+
+# The packages, unpacked and run; the Debian package linted; every version the same.
+test-packages: packages
+	@bash tests/package/package_test.sh build/package/kartyas_*.deb \
+		build/package-windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip
+
+# Each package built twice, in other folders, at other times, under another umask, locale and
+# time zone: the same bytes.
+test-reproducible:
+	@bash tests/package/reproducible_test.sh
+
+# build/kartyas-<version>.tar.gz: the source of the last commit, reproducible.
+VERSION := $(shell awk '/^project.kartyas VERSION/ { print $$3 }' CMakeLists.txt)
+dist:
+	@mkdir -p build
+	@git archive --format=tar --prefix=kartyas-$(VERSION)/ HEAD | gzip -9n >build/kartyas-$(VERSION).tar.gz
+	@echo build/kartyas-$(VERSION).tar.gz
 
 clean:
 	rm -rf build

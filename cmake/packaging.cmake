@@ -1,13 +1,10 @@
-# Installing kartyas and packing it, each system its own way: a Debian package on Linux, a zip
-# with kartyas.exe on Windows, a zip with the page for the web. A new system gets a branch of its
-# own; one without is an error, not a package made for another. One version, the project's, names
-# them all and the manual page.
+# Installing kartyas and packing it, each system its own way: a Debian package (and its -dbgsym)
+# on Linux, a zip with kartyas.exe (and one with its debug data) on Windows, a zip with the page
+# for the web. A new system gets a branch of its own; one without is an error, not a package made
+# for another. One version, the project's, names them all, the manual page, the exe's resource and
+# the page. Every package is reproducible bit for bit (release_build.cmake, cpack_config.cmake)
+# and carries the third-party notices and a software bill of materials.
 include(GNUInstallDirs)
-
-set(CPACK_PACKAGE_NAME kartyas)
-set(CPACK_PACKAGE_VENDOR "the kartyas authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "deal a Hungarian-suited deck of 32 cards, one key at a time")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 if(KARTYAS_SYSTEM STREQUAL "stub")
   message(STATUS "kartyas: the stub system is built and tested, never packaged")
@@ -17,26 +14,84 @@ elseif(NOT KARTYAS_SYSTEM MATCHES "^(web|windows|linux)$")
                       "cmake/packaging.cmake")
 endif()
 
+# The time of the release: SOURCE_DATE_EPOCH where it is set, the last commit's otherwise, so
+# that two builds of one commit agree whenever and wherever they run.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(KARTYAS_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE KARTYAS_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT KARTYAS_EPOCH MATCHES "^[0-9]+$")
+    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt KARTYAS_EPOCH "%s" UTC)
+  endif()
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${KARTYAS_EPOCH})
+string(TIMESTAMP KARTYAS_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP KARTYAS_DATETIME "%Y-%m-%dT%H:%M:%SZ" UTC)
+
+set(CPACK_PACKAGE_NAME kartyas)
+set(CPACK_PACKAGE_VENDOR "the kartyas authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "card-set demonstration on a 32-card Hungarian-suited deck")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# Directories made for the package whatever the packager's umask; cpack's own time and time zone
+# set by cpack_config.cmake.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack_config.cmake.in
+               ${PROJECT_BINARY_DIR}/cpack_config.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_config.cmake)
+
+# The bill of materials: what each package links or inlines, with its version (sbom.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
+
 if(KARTYAS_SYSTEM STREQUAL "web")
-  # The zip holds the page (everything it needs is inside it), the README and the license.
+  # The zip holds the page (everything it needs is inside it), the README, the license, the
+  # notices and the bill of materials.
   install(FILES ${CMAKE_BINARY_DIR}/kartyas.html ${PROJECT_SOURCE_DIR}/README.md
-                ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+                ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES
+                ${KARTYAS_SBOM} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-web)
 elseif(KARTYAS_SYSTEM STREQUAL "windows")
-  # The zip holds the program, the README and the license, side by side.
-  install(TARGETS kartyas RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  # What a Windows user opens: a folder kartyas-<version> with the program, a README and the
+  # license as Notepad shows them (CRLF, .txt), the notices and the bill of materials. The debug
+  # data goes in a zip of its own, beside it in the same folder once unpacked, where the mingw
+  # addr2line finds it through the exe's debug link.
+  set(folder kartyas-${PROJECT_VERSION})
+  foreach(text README LICENSE THIRD-PARTY-NOTICES)
+    set(source ${PROJECT_SOURCE_DIR}/doc/windows/${text}.txt.in)
+    if(text STREQUAL "LICENSE")
+      set(source ${PROJECT_SOURCE_DIR}/LICENSE)
+    elseif(text STREQUAL "THIRD-PARTY-NOTICES")
+      set(source ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES)
+    endif()
+    configure_file(${source} ${PROJECT_BINARY_DIR}/doc/${text}.txt @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/doc/${text}.txt DESTINATION ${folder} COMPONENT program)
+  endforeach()
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/app/kartyas.exe DESTINATION ${folder} COMPONENT program)
+  install(FILES ${KARTYAS_SBOM} DESTINATION ${folder} COMPONENT program)
+  install(FILES ${PROJECT_BINARY_DIR}/app/kartyas.debug DESTINATION ${folder} COMPONENT debug)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_COMPONENTS_ALL program debug)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_ARCHIVE_PROGRAM_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_ARCHIVE_DEBUG_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64-debug)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64)
 elseif(KARTYAS_SYSTEM STREQUAL "linux")
-  # The program goes to bin/, which is on every user's PATH (root's too, unlike games/).
-  install(TARGETS kartyas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A terminal game, as Debian keeps them: the program in games/, its manual page in section 6,
+  # the package in the games section.
+  install(TARGETS kartyas RUNTIME DESTINATION games)
+  # Without the compilers' names and versions (.comment), as Debian's own strip leaves a program.
+  find_program(KARTYAS_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy)
+  install(CODE "execute_process(COMMAND ${KARTYAS_OBJCOPY} --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/kartyas\")")
 
   # The manual page and the changelog compressed as Debian wants them, the same for a plain
-  # install; man reads either.
+  # install; man reads either. The page's date is the release's.
   configure_file(${PROJECT_SOURCE_DIR}/doc/kartyas.6.in ${PROJECT_BINARY_DIR}/doc/kartyas.6 @ONLY)
   find_program(GZIP_PROGRAM gzip REQUIRED)
   add_custom_command(
@@ -48,18 +103,26 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
   add_custom_target(docs ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz)
   install(FILES ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+                ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_members.cmake)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_STRIP_FILES ON)
+  # Stripped, the debug data in kartyas-dbgsym, found by the program's Build ID under
+  # /usr/lib/debug (cpack strips what it has split: the install must leave the program whole).
+  set(CPACK_STRIP_FILES OFF)
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the kartyas authors <kartyas@example.org>")
-  # Debian's games section holds programs in /usr/games; this one is in /usr/bin.
-  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  # No address of this project's own receives mail: a distribution packaging it names its own
+  # maintainer.
+  set(KARTYAS_MAINTAINER "the kartyas authors <kartyas@example.org>"
+      CACHE STRING "The Debian package's Maintainer field")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KARTYAS_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The C++ library and libgcc are linked in; what is left (the C library) is found by
-  # dpkg-shlibdeps.
+  # What is not linked in (the C library, and the C++ run-time when KARTYAS_STATIC_CXX_RUNTIME
+  # is off) is found by dpkg-shlibdeps.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The summary above is the synopsis line; this is the long description under it.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -9,6 +9,7 @@ string(REGEX REPLACE "//# sourceMappingURL=[^\n]*\n?$" "" xterm_js "${xterm_js}"
 file(READ ${XTERM_DIR}/css/xterm.css xterm_css)
 file(READ ${PAGE} page)
 file(READ ${PAGE_JS} page_js)
+string(REPLACE "/*@VERSION@*/" "${VERSION}" page "${page}")
 string(REPLACE "/*@PAGE_SCRIPT@*/" "(function () {\n${page_js}})();\n" page "${page}")
 string(REPLACE "/*@XTERM_CSS@*/" "${xterm_css}" page "${page}")
 string(REPLACE "/*@XTERM_JS@*/" "${xterm_js}" page "${page}")

@@ -10,6 +10,7 @@ Error.stackTraceLimit = 100;
 var HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
 var box = document.getElementById('terminal');
 var statusLine = document.getElementById('status');
+var versionLine = document.getElementById('version');
 
 // ---- The terminal, read to screen readers too: each new line is announced.
 function makeTerminal() {
@@ -36,7 +37,7 @@ function fitToWindow(term) {
     var screenBox = box.querySelector('.xterm-screen');
     if (!screenBox) return;
     var width = document.documentElement.clientWidth - 16;
-    var height = window.innerHeight - statusLine.offsetHeight - 24;
+    var height = window.innerHeight - statusLine.offsetHeight - versionLine.offsetHeight - 32;
     for (var i = 0; i < 4; i++) {
       var size = term.options.fontSize;
       var scale = Math.min(width / screenBox.offsetWidth, height / screenBox.offsetHeight);

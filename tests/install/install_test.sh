@@ -22,8 +22,8 @@ renders() {  # renders PAGE: man shows it with its title line
 }
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
-check "--prefix: the program in bin/" test -x "$WORK/prefix/bin/kartyas"
-check "--prefix: the installed program runs to the end" runs_to_the_end "$WORK/prefix/bin/kartyas"
+check "--prefix: the program in games/" test -x "$WORK/prefix/games/kartyas"
+check "--prefix: the installed program runs to the end" runs_to_the_end "$WORK/prefix/games/kartyas"
 check "--prefix: the manual page in share/man/man6" test -f "$WORK/prefix/share/man/man6/kartyas.6.gz"
 if command -v man >/dev/null; then
   check "--prefix: man -l renders the installed page" renders "$WORK/prefix/share/man/man6/kartyas.6.gz"
@@ -31,8 +31,8 @@ fi
 check "--prefix: the license terms in share/doc/kartyas" test -f "$WORK/prefix/share/doc/kartyas/copyright"
 
 DESTDIR="$WORK/dest" cmake --install "$BUILD" --prefix /usr/local >/dev/null
-check "DESTDIR: everything below it" test -x "$WORK/dest/usr/local/bin/kartyas"
-check "DESTDIR: the installed program runs to the end" runs_to_the_end "$WORK/dest/usr/local/bin/kartyas"
+check "DESTDIR: everything below it" test -x "$WORK/dest/usr/local/games/kartyas"
+check "DESTDIR: the installed program runs to the end" runs_to_the_end "$WORK/dest/usr/local/games/kartyas"
 
 page="$BUILD/doc/kartyas.6"
 check "the page names the project's version" grep -q "\"kartyas $(sed -n 's/^project(kartyas VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")\"" "$page"

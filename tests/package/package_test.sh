@@ -1,64 +1,174 @@
 #!/usr/bin/env bash
-# The packages: the Debian package unpacked with dpkg-deb runs its transcript to the end, its
-# manual page renders and lintian finds no error in it; the Windows zip holds exactly kartyas.exe,
-# README.md and LICENSE, and its kartyas.exe runs its transcript to the end under Wine; the web
-# zip holds exactly kartyas.html, README.md and LICENSE, its page the one the browser test ran.
-# Usage: package_test.sh DEB [ZIP [WEBZIP]]
+# The packages as a packager and a user meet them: the Debian package and its -dbgsym, the
+# Windows zip and its -debug zip, the web zip. Each runs its transcript to the end, holds the
+# third-party notices and a bill of materials, carries the project's one version, is stripped
+# with its debug data beside it (which names the function of a fault in the shipped program), and
+# is hardened; the Debian package passes lintian with every tag shown; SHA256SUMS holds for all.
+# Usage: package_test.sh DEB ZIP WEBZIP
 set -u
 DEB=$(realpath "$1")
-ZIP=${2:+$(realpath "$2")}
-WEBZIP=${3:+$(realpath "$3")}
+ZIP=$(realpath "$2")
+WEBZIP=$(realpath "$3")
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 WINE=${WINE:-/usr/lib/wine/wine64}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-. "$(dirname "$0")/../check.sh"
-. "$(dirname "$0")/../e2e/deal.sh"
+. "$SOURCE/tests/check.sh"
+. "$SOURCE/tests/e2e/deal.sh"
 closing=$(record_text | tail -n 1)
+VERSION=$(awk '/^project.kartyas VERSION/ { print $3 }' "$SOURCE/CMakeLists.txt")
 
-# ---- The Debian package ---------------------------------------------------------------------
+# A valid SPDX document that names kartyas and every component given.
+sbom_names() { node -e 'const d = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+  if (d.spdxVersion !== "SPDX-2.3") process.exit(1);
+  console.log(d.packages.map((p) => p.name + " " + p.versionInfo).join("\n"));' "$1"; }
+has_components() {  # FILE NAME...
+  local names file=$1
+  shift
+  names=$(sbom_names "$file") || return 1
+  grep -qx "kartyas $VERSION" <<<"$names" || return 1
+  for n in "$@"; do grep -q "^$n [0-9]" <<<"$names" || { echo "  no $n in: $names"; return 1; }; done
+}
+crlf_only() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]; }
+# The function addr2line names for the first line of a report on standard error, with DEBUG.
+function_of_report() {  # ADDR2LINE DEBUG_OR_PROGRAM REPORT_LINE
+  local at
+  at=$(sed -n 's/^Runtime error [0-9]* at \$\([0-9A-F]\{8\}\).*/\1/p' <<<"$3")
+  [ -n "$at" ] || return 1
+  "$1" -f -C -e "$2" "0x$at" | head -n 1
+}
 
+# ---- The Debian package and its -dbgsym ------------------------------------------------------
+
+DBGSYM=$(dirname "$DEB")/kartyas-dbgsym_${VERSION}_$(dpkg-deb -f "$DEB" Architecture).ddeb
 echo "$(basename "$DEB"): depends on $(dpkg-deb -f "$DEB" Depends)"
-dpkg-deb -c "$DEB" | awk '{ print "  " $6 }'
+dpkg-deb -c "$DEB" | awk '{ print "  " $1 " " $6 }'
 dpkg-deb -x "$DEB" "$WORK/deb"
-last=$(LC_ALL=C.UTF-8 "$WORK/deb/usr/bin/kartyas" </dev/null | tail -n 1)
+last=$(LC_ALL=C.UTF-8 "$WORK/deb/usr/games/kartyas" </dev/null | tail -n 1)
 check "the packaged program runs its transcript to the end" equals "${PIPESTATUS[0]} $last" "0 $closing"
+check "a terminal game: in /usr/games, section games" \
+  equals "$(dpkg-deb -f "$DEB" Section) $(test -x "$WORK/deb/usr/games/kartyas" && echo games)" "games games"
+check "the package's version is the project's" equals "$(dpkg-deb -f "$DEB" Version)" "$VERSION"
 check "man -l renders the packaged page" \
   equals "$(MANWIDTH=80 man -l "$WORK/deb/usr/share/man/man6/kartyas.6.gz" 2>/dev/null | head -n 1 |
     awk '{ print $1 }')" "KARTYAS(6)"
+check "the page's date is the release's, not today's" \
+  equals "$(zcat "$WORK/deb/usr/share/man/man6/kartyas.6.gz" | sed -n '1s/^.TH KARTYAS 6 "\([0-9-]*\)".*/\1/p')" \
+  "$(date -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE" log -1 --format=%ct)}" +%F)"
+check "the notices and the bill of materials" \
+  test -f "$WORK/deb/usr/share/doc/kartyas/THIRD-PARTY-NOTICES"
+check "the bill of materials names the C++ run-time linked in" \
+  has_components "$WORK/deb/usr/share/doc/kartyas/kartyas.spdx.json" libstdc++ libgcc
+check "the program is stripped" bash -c "file '$WORK/deb/usr/games/kartyas' | grep -q ', stripped'"
+if command -v hardening-check >/dev/null; then
+  hardening-check "$WORK/deb/usr/games/kartyas" >"$WORK/hardening" 2>&1
+  sed 's/^/  /' "$WORK/hardening"
+  for want in "Position Independent Executable: yes" "Stack protected: yes" \
+    "Fortify Source functions: yes" "Read-only relocations: yes" "Immediate binding: yes"; do
+    check "hardening-check: $want" grep -q "$want" "$WORK/hardening"
+  done
+  # Stack clash probes appear only in a function with a frame over a page, which the program has
+  # none of; control flow integrity cannot be marked while Debian's C start files carry no
+  # IBT and SHSTK property, so the compiler's flags are checked on the program's own objects.
+  check "stack clash protection: no function needs a probe" \
+    grep -q "Stack clash protection: unknown, no -fstack-clash-protection instructions found" "$WORK/hardening"
+fi
+check "the -dbgsym package beside it" test -f "$DBGSYM"
+dpkg-deb -x "$DBGSYM" "$WORK/dbgsym"
+debug=$(find "$WORK/dbgsym/usr/lib/debug/.build-id" -name '*.debug' | head -n 1)
+build_id=$(readelf -n "$WORK/deb/usr/games/kartyas" | sed -n 's/.*Build ID: //p')
+check "its debug data is the program's, by Build ID" \
+  equals "${debug#*/.build-id/}" "${build_id:0:2}/${build_id:2}.debug"
+# A fault planted in the shipped program: its standard output refused. The report's location,
+# read with the debug data, names a function of the program.
+report=$("$WORK/deb/usr/games/kartyas" </dev/null 2>&1 >/dev/full)
+check "a fault in the packaged program: 101 and its report on standard error" \
+  grep -q "^Runtime error 101 at" <<<"$report"
+where=$(function_of_report addr2line "$debug" "$report")
+check "its location, with the -dbgsym's debug data, names a function of the program" \
+  test -n "$where" -a "$where" != "??"
+echo "  the report: $report; addr2line: $where"
 if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1
-  echo "lintian: $(grep -c '^E:' "$WORK/lintian") errors, $(grep -c '^W:' "$WORK/lintian") warnings"
-  grep -E '^[EW]:' "$WORK/lintian"
-  check "lintian reports no errors" equals "$(grep -c '^E:' "$WORK/lintian")" "0"
+  # Every tag, pedantic and informational ones too; none is let stand.
+  lintian -EvIL +pedantic "$DEB" >"$WORK/lintian" 2>&1
+  grep -E '^[EWIPX]:' "$WORK/lintian"
+  check "lintian -EvIL +pedantic: no tag at all" equals "$(grep -cE '^[EWIPX]:' "$WORK/lintian")" "0"
 else
   echo "lintian not installed: the package is not linted"
 fi
 
-# ---- The Windows zip ------------------------------------------------------------------------
+# ---- The Windows zip and its -debug zip -----------------------------------------------------
 
-if [ -n "$ZIP" ]; then
-  check "the zip holds exactly kartyas.exe, README.md and LICENSE" \
-    equals "$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')" "LICENSE README.md kartyas.exe "
-  unzip -q "$ZIP" -d "$WORK/zip"
-  if [ -x "$WINE" ]; then
-    export WINEPREFIX=${WINEPREFIX:-$(dirname "$ZIP")/wineprefix} WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
-    last=$("$WINE" "$WORK/zip/kartyas.exe" </dev/null 2>/dev/null | tail -n 1)
-    check "the zipped kartyas.exe runs its transcript to the end under Wine" \
-      equals "${PIPESTATUS[0]} $last" "0 $closing"
-    "$(dirname "$WINE")/wineserver64" -k 2>/dev/null
-  fi
+folder=kartyas-$VERSION
+check "the zip holds a folder kartyas-<version> with the program, its texts and its notices" \
+  equals "$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')" \
+  "$folder/ $folder/LICENSE.txt $folder/README.txt $folder/THIRD-PARTY-NOTICES.txt $folder/kartyas.exe $folder/kartyas.spdx.json "
+DEBUGZIP=${ZIP%.zip}-debug.zip
+check "the -debug zip holds its debug data for the same folder" \
+  equals "$(unzip -Z1 "$DEBUGZIP" | sort | tr '\n' ' ')" "$folder/ $folder/kartyas.debug "
+unzip -q "$ZIP" -d "$WORK/zip"
+unzip -q "$DEBUGZIP" -d "$WORK/zip"
+exe=$WORK/zip/$folder/kartyas.exe
+for text in README LICENSE THIRD-PARTY-NOTICES; do
+  check "$text.txt in Windows line ends" crlf_only "$WORK/zip/$folder/$text.txt"
+done
+check "the bill of materials names what kartyas.exe links in" \
+  has_components "$WORK/zip/$folder/kartyas.spdx.json" libstdc++ libgcc libssp mingw-w64-crt winpthreads
+OBJDUMP=x86_64-w64-mingw32-objdump
+if command -v "$OBJDUMP" >/dev/null; then
+  echo "  kartyas.exe: $(stat -c %s "$exe") bytes; $(stat -c %s "$WORK/zip/$folder/kartyas.debug") of debug data beside it"
+  check "kartyas.exe is stripped" grep -q "no symbols" <(x86_64-w64-mingw32-nm "$exe" 2>&1)
+  check "kartyas.exe has stack cookies" grep -q "__stack_chk_fail" <(x86_64-w64-mingw32-nm "$WORK/zip/$folder/kartyas.debug")
+  check "kartyas.exe has no link time in its header" \
+    grep -q "Time/Date.*1970" <(x86_64-w64-mingw32-objdump -p "$exe")
+  # The resource types at the top of its resource directory: 0x0e an icon group, 0x10 version
+  # information, 0x18 a manifest.
+  types=$("$OBJDUMP" -p "$exe" | sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0000\(..\),.*/\1/p' | tr '\n' ' ')
+  check "its resources: an icon, version information and a manifest" \
+    bash -c "[[ '$types' == *0e* && '$types' == *10* && '$types' == *18* ]]"
+  resources=$(strings -el "$exe")
+  check "its version resource carries the project's version" \
+    bash -c "grep -A1 -x FileVersion <<<\"\$1\" | grep -qx '$VERSION'" _ "$resources"
+  check "its version resource describes it" grep -q "^kartyas: card-set demonstration" <<<"$resources"
+  check "its manifest names the Windows versions it supports" grep -q "supportedOS" <(strings "$exe")
+fi
+if [ -x "$WINE" ]; then
+  export WINEPREFIX=${WINEPREFIX:-$(dirname "$ZIP")/wineprefix} WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  last=$("$WINE" "$exe" </dev/null 2>/dev/null | tail -n 1)
+  check "the zipped kartyas.exe runs its transcript to the end under Wine" \
+    equals "${PIPESTATUS[0]} $last" "0 $closing"
+  report=$("$WINE" "$exe" </dev/null 2>&1 >/dev/full | tr -d '\r')
+  where=$(function_of_report x86_64-w64-mingw32-addr2line "$exe" "$report")
+  check "a fault in the zipped kartyas.exe: its location, with kartyas.debug beside it, names a function" \
+    test -n "$where" -a "$where" != "??"
+  echo "  the report: $report; addr2line: $where"
+  "$(dirname "$WINE")/wineserver64" -k 2>/dev/null
 fi
 
 # ---- The web zip -----------------------------------------------------------------------------
 
-if [ -n "$WEBZIP" ]; then
-  check "the web zip holds exactly kartyas.html, README.md and LICENSE" \
-    equals "$(unzip -Z1 "$WEBZIP" | sort | tr '\n' ' ')" "LICENSE README.md kartyas.html "
-  unzip -q "$WEBZIP" -d "$WORK/web"
-  check "its page is the built page" cmp -s "$WORK/web/kartyas.html" "$(dirname "$WEBZIP")/kartyas.html"
-  check "its page holds the program and xterm.js" \
-    grep -q 'data:application/octet-stream;base64.*' "$WORK/web/kartyas.html"
+check "the web zip holds the page, the README, the license, the notices, the bill of materials" \
+  equals "$(unzip -Z1 "$WEBZIP" | sort | tr '\n' ' ')" \
+  "LICENSE README.md THIRD-PARTY-NOTICES kartyas.html kartyas.spdx.json "
+unzip -q "$WEBZIP" -d "$WORK/web"
+check "its page is the built page" cmp -s "$WORK/web/kartyas.html" "$(dirname "$WEBZIP")/kartyas.html"
+check "its page holds the program and xterm.js" \
+  grep -q 'data:application/octet-stream;base64.*' "$WORK/web/kartyas.html"
+check "its page's footer carries the project's version" \
+  grep -q "<footer id=\"version\">kartyas $VERSION</footer>" "$WORK/web/kartyas.html"
+check "the bill of materials names what the page holds" \
+  has_components "$WORK/web/kartyas.spdx.json" xterm.js emscripten musl libc++ libc++abi
+
+# ---- Every package the same version, and the sums -------------------------------------------
+
+for f in "$DEB" "$ZIP" "$WEBZIP"; do
+  check "$(basename "$f") is named with the project's version" grep -q "$VERSION" <<<"$(basename "$f")"
+done
+SUMS=$(dirname "$DEB")/../SHA256SUMS
+if [ -f "$SUMS" ]; then
+  check "SHA256SUMS holds for every package" bash -c "cd '$(dirname "$SUMS")' && sha256sum --quiet -c SHA256SUMS"
+  check "SHA256SUMS names each package" equals "$(wc -l <"$SUMS")" "5"
 fi
 
 summary

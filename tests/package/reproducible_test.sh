@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Reproducible builds (the reproducible-builds.org standard): every package built twice from
+# copies of the source in other folders, seconds apart, under another umask, locale and time
+# zone, gives the same bytes. The time in the packages is SOURCE_DATE_EPOCH, or the last
+# commit's; nothing else of the builder's is in them.
+# Usage: reproducible_test.sh   (needs what `make packages` needs)
+set -u
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+. "$SOURCE/tests/check.sh"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# build NAME UMASK LOCALE TIME_ZONE: the packages made in a copy of the source (as it stood when
+# the test began) at WORK/NAME; their sums in WORK/NAME.sums.
+tar -C "$SOURCE" --exclude=./build --exclude=./node_modules -cf "$WORK/source.tar" .
+build() {
+  local dir="$WORK/$1/kartyas"
+  mkdir -p "$dir"
+  tar -C "$dir" -xf "$WORK/source.tar"
+  [ -d "$SOURCE/node_modules" ] && ln -s "$SOURCE/node_modules" "$dir/node_modules"
+  if ! (cd "$dir" && umask "$2" && env -u SOURCE_DATE_EPOCH LC_ALL="$3" TZ="$4" make packages \
+    >"$WORK/$1.log" 2>&1); then
+    tail -n 20 "$WORK/$1.log"
+    return 1
+  fi
+  (cd "$dir/build" && sha256sum package/*.deb package/*.ddeb package-windows/*.zip web/*.zip) \
+    >"$WORK/$1.sums"
+}
+
+check "the first build: umask 022, C.UTF-8, UTC" build first 022 C.UTF-8 UTC0
+sleep 2
+check "the second, in a folder two levels deeper: umask 002, POSIX, Pacific/Auckland" \
+  build other/place/second 002 POSIX Pacific/Auckland
+cat "$WORK/first.sums"
+while read -r sum file; do
+  check "$file: the same bytes" grep -qx "$sum  $file" "$WORK/other/place/second.sums"
+done <"$WORK/first.sums"
+check "every package compared" equals "$(wc -l <"$WORK/first.sums")" "5"
+summary
