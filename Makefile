@@ -92,7 +92,8 @@ test-windows: windows build
 # build/web/kartyas.html: the program compiled to WebAssembly in one page with xterm.js. The page
 # needs only xterm.js (npm's one dependency); its test needs the browser drivers as well.
 node_modules/@xterm/xterm/package.json: package.json package-lock.json
-	@npm ci --omit=dev --no-audit --no-fund --loglevel=error
+	@if [ -d node_modules/playwright-core ]; then npm ci --no-audit --no-fund --loglevel=error; \
+	else npm ci --omit=dev --no-audit --no-fund --loglevel=error; fi
 
 node_modules/playwright-core/package.json: package.json package-lock.json
 	@npm ci --no-audit --no-fund --loglevel=error
