@@ -1,21 +1,64 @@
-// The page around the program: an 80x25 terminal (xterm.js) fitted to the window, its key bytes
-// queued for the program, its output written to it, and a line under it that tells a visitor
-// what to do, then how the program ended or why it could not start. Inlined into page.html at
-// build time (make_shell.cmake), inside a function of its own.
+// The page around the program: an 80x25 terminal (xterm.js), its key bytes queued for the
+// program, its output written to it and announced to screen readers step by step, and a line
+// under it that tells a visitor what to do, then how the program ended or why it could not
+// start. Inlined into page.html at build time (make_shell.cmake), inside a function of its own.
 'use strict';
 
-document.documentElement.classList.add('started');
-// The error report's back-trace is read from the browser's stack traces: all of them.
-Error.stackTraceLimit = 100;
-var HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
+// ---- The page anew. A page saved with "Save page as, complete" holds what this script made
+// the last time (a terminal, an announcement, a status): all of it goes before it starts again.
 var box = document.getElementById('terminal');
 var statusLine = document.getElementById('status');
 var versionLine = document.getElementById('version');
+var announcement = document.getElementById('announce');
+var notice = document.getElementById('nostart');
+box.textContent = '';
+announcement.textContent = '';
+document.body.removeAttribute('data-status');
+document.body.removeAttribute('data-failed');
+document.documentElement.classList.add('started');
+// Hidden by the script as well as by the page's style, which a host's policy may refuse.
+notice.hidden = true;
+// The error report's back-trace is read from the browser's stack traces: all of them.
+Error.stackTraceLimit = 100;
 
-// ---- The terminal, read to screen readers too: each new line is announced.
+// Inside another site's frame the page takes no focus of its own: the host's own keys stay the
+// host's until the visitor clicks or taps the terminal.
+var framed = (function () {
+  try {
+    return window.self !== window.top;
+  } catch (e) {
+    return true;
+  }
+})();
+var HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
+var FRAMED_HINT = 'Kattintson vagy koppintson a terminálra, és bármely billentyű a következő ' +
+  'lapot osztja.';
+
+// ---- The browser's own keys: print, back and forward, reload, find, zoom, a new or closed tab
+// or window, the address bar, full screen and the developer tools. The page leaves them to the
+// browser, as any page does: the program needs no particular key. Command on a Mac is always the
+// browser's.
+function browsersKey(e) {
+  var k = e.key;
+  if (e.metaKey) return true;
+  if (k === 'F3' || k === 'F5' || k === 'F6' || k === 'F11' || k === 'F12') return true;
+  if (e.altKey && !e.ctrlKey) {
+    return k === 'ArrowLeft' || k === 'ArrowRight' || k === 'Home' || k === 'd' || k === 'D';
+  }
+  if (e.ctrlKey && !e.altKey) {
+    if (e.shiftKey && /^[ijck]$/i.test(k)) return true;  // developer tools
+    return /^[prfgtwnl+=\-0]$/i.test(k) || k === 'Tab' || k === 'PageUp' || k === 'PageDown' ||
+      k === 'F4';
+  }
+  return false;
+}
+
+// ---- The terminal. Its rows are in the accessibility tree (a screen reader's browse mode reads
+// them); what the program writes is announced by the page itself, a step at a time (announcer),
+// so the terminal's own announcement of every character is silenced.
 function makeTerminal() {
   Terminal.strings.promptLabel = 'A kártyás program billentyűzete';
-  Terminal.strings.tooMuchOutput = 'Túl sok kimenet, nem olvasható fel';
+  Terminal.strings.tooMuchOutput = '';
   var term = new Terminal({
     cols: 80,
     rows: 25,
@@ -25,13 +68,45 @@ function makeTerminal() {
     fontSize: 16,
   });
   term.open(box);
+  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });
+  // What a key does, as the keyboard input's description.
+  term.textarea.setAttribute('aria-describedby', 'status');
+  term.attachCustomKeyEventHandler(function (e) { return !browsersKey(e); });
   return term;
 }
 
-// ---- The terminal fitted to the window, whenever the window changes (a narrower window, a
-// phone turned, a zoom): all 80 columns across and all 25 rows down, so that the newest rows
-// and the cursor are in view. Below the smallest size the page scrolls to the rest.
-function fitToWindow(term) {
+// ---- Each page and each step said once, as lines, in order: at every key wait, the lines the
+// program has written since the last one (a new page from its top).
+function announcer(term) {
+  var from = 0;  // the buffer's line where the next announcement starts
+  term.parser.registerCsiHandler({ final: 'J' }, function (params) {
+    if (params[0] === 2) from = term.buffer.active.baseY;  // the screen cleared: a new page
+    return false;
+  });
+  return function announce() {
+    var b = term.buffer.active;
+    var cursor = b.baseY + b.cursorY;
+    var lines = [];
+    for (var y = Math.min(from, cursor); y < cursor; y++) {
+      var text = lineText(y);
+      if (text !== '') lines.push(text);
+    }
+    from = cursor;
+    if (lines.length === 0) return;
+    announcement.replaceChildren.apply(announcement, lines.map(function (text) {
+      var p = document.createElement('p');
+      p.textContent = text;
+      return p;
+    }));
+  };
+}
+
+// ---- The terminal's size. With a mouse, it keeps the text size the visitor chose (the browser's
+// zoom makes it grow); where 80 columns and 25 rows no longer fit, the page scrolls, and the
+// cursor's row is kept in view. On a touch screen, where there is no zoom but a pinch, it is
+// fitted to the window instead: all 80 columns across, the font no smaller than 6 pixels.
+var touchScreen = window.matchMedia !== undefined && window.matchMedia('(pointer: coarse)').matches;
+function sizeToWindow(term) {
   var MIN = 6, MAX = 16;
   function fit() {
     var screenBox = box.querySelector('.xterm-screen');
@@ -46,20 +121,39 @@ function fitToWindow(term) {
       term.options.fontSize = next;
     }
   }
-  fit();
-  window.addEventListener('resize', fit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
-  if (document.fonts) document.fonts.ready.then(fit);
+  function resized() {
+    if (touchScreen) fit();
+    cursorInView(term);
+  }
+  resized();
+  window.addEventListener('resize', resized);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
+  if (document.fonts) document.fonts.ready.then(resized);
+}
+
+// The cursor's row inside the window, scrolling the page up or down if need be (never sideways).
+function cursorInView(term) {
+  var rows = box.querySelector('.xterm-rows');
+  var row = rows ? rows.children[term.buffer.active.cursorY] : null;
+  if (!row) return;
+  var r = row.getBoundingClientRect();
+  if (r.bottom > window.innerHeight) {
+    window.scrollBy(0, r.bottom - window.innerHeight + 8);
+  } else if (r.top < 0) {
+    window.scrollBy(0, r.top - 8);
+  }
 }
 
 // ---- Keys: every byte the terminal sends, in order, until the program takes it. A queue of
-// chunks, so that a long paste is taken in pieces without copying the rest each time.
+// chunks, so that a long paste is taken in pieces without copying the rest each time. Once the
+// program has ended, nothing more is kept.
 function keyQueue() {
   var chunks = [];
   var head = 0;  // bytes of chunks[0] already taken
   var waiting = 0;
   var waiter = null;
   var timer = null;
+  var closed = false;
   function wake() {
     if (timer !== null) clearTimeout(timer);
     timer = null;
@@ -69,7 +163,7 @@ function keyQueue() {
   }
   return {
     push: function (bytes) {
-      if (bytes.length === 0) return;
+      if (bytes.length === 0 || closed) return;
       chunks.push(Uint8Array.from(bytes));
       waiting += bytes.length;
       wake();
@@ -92,20 +186,30 @@ function keyQueue() {
       return out;
     },
     waiting: function () { return waiting; },
-    // Resolves once key bytes wait; only the lone-Esc wait sets a timer.
-    wait: function (ms) {
+    // Resolves once key bytes wait; only the lone-Esc wait sets a timer. `idle` runs when the
+    // program truly waits: nothing typed ahead, and no time-out.
+    wait: function (ms, idle) {
       if (waiting > 0) return Promise.resolve();
+      if (ms < 0 && idle) idle();
       return new Promise(function (resolve) {
         waiter = resolve;
         if (ms >= 0) timer = setTimeout(wake, ms);
       });
     },
+    close: function () {
+      closed = true;
+      chunks = [];
+      head = 0;
+      waiting = 0;
+    },
   };
 }
 
-// ---- Where keys come from: the terminal's bytes; a tap on a touch screen, where there may be
-// no keyboard, is one ordinary key (Enter). A click anywhere on the page keeps the keys going
-// to the terminal, and a key typed while something else has the focus is handed to it.
+// ---- Where keys come from: the terminal's bytes; a tap or a pen's touch on a touch screen,
+// where there may be no keyboard, is one ordinary key (Enter). A click anywhere on the page
+// keeps the keys going to the terminal, and a key typed while something else has the focus is
+// handed to it. The browser's own keys are never taken.
+var activated = !framed;
 function connectKeys(term, keys) {
   var encoder = new TextEncoder();
   term.onData(function (data) { keys.push(encoder.encode(data)); });
@@ -113,7 +217,7 @@ function connectKeys(term, keys) {
     keys.push(Array.prototype.map.call(data, function (c) { return c.charCodeAt(0) & 255; }));
   });
   box.addEventListener('pointerup', function (e) {
-    if (e.pointerType === 'touch') keys.push([13]);
+    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);
   });
   // Screen-reader support leaves text inserted without a key press (an input method's commit,
   // an on-screen keyboard) to the page: it is typed all the same, once.
@@ -127,13 +231,18 @@ function connectKeys(term, keys) {
     }
     pressed = false;
   }, true);
+  document.addEventListener('pointerdown', function () {
+    if (activated) return;
+    activated = true;
+    if (!ended) say(HINT);
+  });
   document.addEventListener('mousedown', function (e) {
     if (box.contains(e.target)) return;
     e.preventDefault();
     term.focus();
   });
   document.addEventListener('keydown', function (e) {
-    if (e.target === input || e.isComposing) return;
+    if (e.target === input || e.isComposing || browsersKey(e)) return;
     e.preventDefault();
     term.focus();
     // A character is typed as it is; any other key is handed to the terminal.
@@ -147,46 +256,69 @@ function connectKeys(term, keys) {
     });
     input.dispatchEvent(copy);
   });
-  term.focus();
+  if (activated) term.focus();
 }
 
 // ---- The line under the terminal.
 var ended = false;
+var startFailed = false;
 function say(text) { statusLine.textContent = text; }
+// Told once the terminal shows all that the program wrote.
 function end(status) {
   if (ended) return;
   ended = true;
-  say('A program véget ért, kilépési kód: ' + status + '.');
-  document.body.setAttribute('data-status', String(status));
+  keys.close();
+  term.write('', function () {
+    say('A program véget ért, kilépési kód: ' + status + '.');
+    document.body.setAttribute('data-status', String(status));
+  });
 }
 // Before the program runs: WebAssembly missing or refused (a Content-Security-Policy without
-// 'wasm-unsafe-eval'), or too little memory. The visitor is told, with the browser's words.
+// 'wasm-unsafe-eval'), or too little memory. The visitor is told why, in the page's language;
+// the browser's own words stay in the data-failed attribute.
 function cannotStart(cause) {
   if (ended) return;
   ended = true;
+  startFailed = true;
+  keys.close();
   var text = String(cause && cause.message ? cause.message : cause);
   var why;
   if (typeof WebAssembly !== 'object') {
     why = 'ez a böngésző nem futtat WebAssembly-kódot';
   } else if (/wasm|unsafe-eval|Content.Security|CSP|compil/i.test(text)) {
-    why = 'a böngésző vagy a kiszolgáló (Content-Security-Policy) nem engedi lefordítani a WebAssembly-kódját';
+    why = 'a böngésző vagy a kiszolgáló (Content-Security-Policy) nem engedi lefordítani a ' +
+      'WebAssembly-kódját';
   } else if (/memory/i.test(text)) {
     why = 'nincs hozzá elég memória';
   } else {
     why = 'hiba történt';
   }
-  say('A program nem tudott elindulni: ' + why + '. (' + text + ')');
+  say('A program nem tudott elindulni: ' + why + '.');
   document.body.setAttribute('data-failed', text);
+}
+// A host whose policy allows the scripts but refuses the page's styles: the program runs, but
+// its terminal cannot be drawn as it should. Said as it is, before the hint.
+function stylesRefused() {
+  return getComputedStyle(box).marginTop !== '8px';
+}
+function hint() {
+  var text = activated ? HINT : FRAMED_HINT;
+  if (stylesRefused()) {
+    text = 'A kiszolgáló nem engedi az oldal stílusait (Content-Security-Policy, style-src), ' +
+      'ezért a terminál nem jelenik meg rendesen. ' + text;
+  }
+  return text;
 }
 
 // ---- A trap of the program's WebAssembly arrives as a JavaScript error: the program itself
 // turns it into its run-time error and report, from the trap's message and the code offsets of
-// its stack trace. The end of the program (an exit, or the unwinding after it) is no error.
+// its stack trace. The end of the program (an exit, or the unwinding after it) is no error, nor
+// is what follows a start that failed, which the status line has told.
 function isExit(e) {
   return e === 'unwind' || (e !== null && typeof e === 'object' && e.name === 'ExitStatus');
 }
 function onError(e) {
-  if (isExit(e)) return true;
+  if (isExit(e) || startFailed) return true;
   if (ended || !Module.calledRun) return false;
   var stack = String(e && e.stack ? e.stack : '');
   var message = String(e && e.message ? e.message : e);
@@ -208,18 +340,20 @@ window.addEventListener('unhandledrejection', function (ev) {
   if (onError(ev.reason)) ev.preventDefault();
 });
 
-var term = makeTerminal();
-var keys = keyQueue();
-connectKeys(term, keys);
-fitToWindow(term);
-say(HINT);
-
 // What the terminal shows, as text (trailing blanks removed): for the page's tests and
-// benchmark, and any script that reads the page.
+// benchmark, the announcements, and any script that reads the page.
 function lineText(y) {
   var line = term.buffer.active.getLine(y);
   return line === undefined ? '' : line.translateToString(true).replace(/\s+$/, '');
 }
+
+var term = makeTerminal();
+var keys = keyQueue();
+var announce = announcer(term);
+connectKeys(term, keys);
+sizeToWindow(term);
+say(hint());
+
 window.kartyasPage = {
   screen: function () {
     var rows = [];
@@ -229,6 +363,14 @@ window.kartyasPage = {
   line: lineText,
 };
 
+// At a key wait: everything written is on the screen; it is announced and kept in view.
+function waiting() {
+  term.write('', function () {
+    announce();
+    cursorInView(term);
+  });
+}
+
 // What the program reaches of the page (runtime/os/web/os.cpp, platforms/web/choose.cpp).
 window.Module = {
   kartyas: {
@@ -237,11 +379,12 @@ window.Module = {
     rows: function () { return term.rows; },
     keysWaiting: keys.waiting,
     takeKeys: keys.take,
-    waitKeys: keys.wait,
+    waitKeys: function (ms) { return keys.wait(ms, waiting); },
     end: end,
   },
   print: function (text) { console.log(text); },
-  printErr: function (text) { console.error(text); },
+  // A start that failed has been told in the status line: not again in the console.
+  printErr: function (text) { if (!startFailed) console.error(text); },
   onAbort: function (what) { if (!Module.calledRun) cannotStart(what); },
   onExit: function (status) { end(status); },
 };

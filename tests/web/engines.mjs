@@ -3,11 +3,15 @@
 // WebDriver BiDi) and WebKit, Safari's engine (selenium-webdriver with WebKitWebDriver and its
 // MiniBrowser, under Xvfb when there is no display). Each starts the system's browser.
 //
-// An engine: { name, open(url, view) -> page, close() }, view = { width, height, scale, touch }.
+// An engine: { name, open(url, view) -> page, close(), can }, view = { width, height, scale,
+// touch, javaScript (false: scripts off), init (a function run in the page before its scripts),
+// media ({ media: 'print', forcedColors: 'active' }) }. `can` tells which of javaScript, init and
+// media the engine's driver can give; a check that needs one the engine lacks says so instead.
 // A page: evaluate(fn, arg), press(key), type(text), click(x, y), tap(selector), resize(view),
-// messages() (console errors and warnings, uncaught errors), accessibleText(), screenshot(file),
-// close(). Keys are named as in playwright: 'a', 'Enter', 'Escape', 'F1', 'ArrowUp', 'Home',
-// 'Alt+a'.
+// messages() (console errors and warnings, uncaught errors), accessibleText(),
+// description(role, name) (the accessible description of a node, where the engine's tree can be
+// read; else null), pdf(file) (where it can print; else null), screenshot(file), close(). Keys
+// are named as in playwright: 'a', 'Enter', 'Escape', 'F1', 'ArrowUp', 'Home', 'Alt+a'.
 import { spawn } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
@@ -53,13 +57,17 @@ async function launchChromium() {
   });
   return {
     name: 'chromium',
+    can: { javaScript: true, init: true, media: true },
     async open(url, view = {}) {
       const context = await browser.newContext({
         viewport: { width: view.width || 1280, height: view.height || 720 },
         deviceScaleFactor: view.scale || 1,
         hasTouch: !!view.touch, isMobile: !!view.touch,
+        javaScriptEnabled: view.javaScript !== false,
       });
+      if (view.init) await context.addInitScript(view.init);
       const page = await context.newPage();
+      if (view.media) await page.emulateMedia(view.media);
       const messages = recordMessages(page);
       await page.goto(url);
       return {
@@ -78,6 +86,15 @@ async function launchChromium() {
           return nodes.filter((n) => !n.ignored && n.name && n.name.value)
             .map((n) => n.name.value).join('\n');
         },
+        async description(role, name) {
+          const cdp = await context.newCDPSession(page);
+          const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+          await cdp.detach();
+          const node = nodes.find((n) => n.role && n.role.value === role && n.name &&
+            n.name.value === name);
+          return node && node.description ? node.description.value : '';
+        },
+        pdf: (file) => page.pdf({ path: file }),
         screenshot: (file) => page.locator('#terminal').screenshot({ path: file }),
         close: () => context.close(),
       };
@@ -95,12 +112,16 @@ async function launchFirefox() {
   });
   return {
     name: 'firefox',
+    // Over WebDriver BiDi puppeteer can run a script before the page's, but cannot turn scripts
+    // off or emulate a print or forced-colours medium.
+    can: { javaScript: false, init: true, media: false },
     async open(url, view = {}) {
       const page = await browser.newPage();
       await page.setViewport({
         width: view.width || 1280, height: view.height || 720, deviceScaleFactor: view.scale || 1,
         hasTouch: !!view.touch, isMobile: !!view.touch,
       });
+      if (view.init) await page.evaluateOnNewDocument(view.init);
       const messages = recordMessages(page);
       await page.goto(url);
       return {
@@ -114,6 +135,8 @@ async function launchFirefox() {
         }),
         messages: () => messages,
         accessibleText: () => page.evaluate(domAccessibleText),
+        description: () => null,
+        pdf: () => null,
         screenshot: (file) => page.screenshot({ path: file }),
         close: () => page.close(),
       };
@@ -209,6 +232,8 @@ async function launchWebKit() {
   };
   return {
     name: 'webkit',
+    // WebDriver classic: no script before the page's, no scripts off, no emulated medium.
+    can: { javaScript: false, init: false, media: false },
     async open(url, view = {}) {
       await session.manage().window().setRect({ width: view.width || 1280, height: view.height || 720 });
       // One window for every page: a blank page between two, so that an address that differs
@@ -233,6 +258,8 @@ async function launchWebKit() {
         resize: (v) => session.manage().window().setRect({ width: v.width, height: v.height }),
         messages: () => session.executeScript('return window.kartyasMessages || []'),
         accessibleText: () => session.executeScript(script(domAccessibleText)),
+        description: () => null,
+        pdf: () => null,
         async screenshot(file) { writeFileSync(file, await session.takeScreenshot(), 'base64'); },
         close: async () => {},
       };

@@ -10,7 +10,7 @@
 // KARTYAS_WEB_ENGINES=chromium,firefox,webkit chooses engines (default: those installed);
 // KARTYAS_REQUIRE_WEB=1 makes a missing one a failure.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -27,6 +27,7 @@ const windowAfter = (wait) => windowAt(wait, 25);
 const WHOLE = keyWaits;
 const closingPage = windowAfter(WHOLE);
 const endLine = (status) => `A program véget ért, kilépési kód: ${status}.`;
+const HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
 
 // ---- Assertions, as tests/check.sh counts them ----------------------------------------------
 
@@ -47,6 +48,11 @@ function check(name, ok, detail = '') {
     console.log(`FAIL: ${prefix}: ${name}${detail ? '\n' + detail : ''}`);
   }
 }
+// A check an engine cannot make, said once with the reason.
+const leftOut = [];
+function left(engine, what) {
+  leftOut.push(`${engine.name}: ${what}`);
+}
 function equals(name, got, want) {
   const same = JSON.stringify(got) === JSON.stringify(want);
   check(name, same, same ? '' : `  expected: ${JSON.stringify(want)}\n  got:      ${JSON.stringify(got)}`);
@@ -63,7 +69,17 @@ const POLICIES = {
   nowasm: "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'",
   // Nothing inline at all.
   self: "default-src 'self'",
+  // Scripts and WebAssembly, but no inline style.
+  nostyle: "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; img-src data:; " +
+    "connect-src data:",
 };
+// Pages the test makes: /host.html, another site's page with the page in a frame; /saved.html,
+// the page as "Save page as, complete" keeps it (set by the check that saves it).
+const HOST = '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Host</title>' +
+    '</head><body><main><h1>A host</h1><label>Comment <input id="comment"></label>' +
+    '<iframe id="frame" title="Kártyás program" src="/kartyas.html" width="900" height="600">' +
+    '</iframe><p style="height:2000px">Long text</p></main></body></html>';
+const made = { 'host.html': HOST, 'saved.html': '' };
 const requests = [];
 const server = createServer((req, res) => {
   const parts = new URL(req.url, 'http://host').pathname.split('/').filter((p) => p !== '');
@@ -71,7 +87,8 @@ const server = createServer((req, res) => {
   const headers = { 'Content-Type': 'text/html; charset=utf-8' };
   if (parts.length === 2 && POLICIES[parts[0]]) headers['Content-Security-Policy'] = POLICIES[parts[0]];
   try {
-    const body = readFileSync(path.join(buildDir, path.basename(parts[parts.length - 1] || '')));
+    const name = path.basename(parts[parts.length - 1] || '');
+    const body = made[name] ? made[name] : readFileSync(path.join(buildDir, name));
     res.writeHead(200, headers);
     res.end(body);
   } catch {
@@ -282,6 +299,258 @@ async function screenReader(engine) {
   await page.close();
 }
 
+// What a screen reader says: each page and each step once, as lines, in order, when the program
+// waits; the terminal's own announcement of every character silenced; the hint as the keyboard
+// input's description.
+async function announcements(engine) {
+  group = 'screen reader';
+  const page = await engine.open(fromDisk('kartyas.html'));
+  await waitForStep(page, 1);
+  const announced = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll('#announce > p'), (p) => p.textContent));
+  const said = (wait) => linesBefore(wait).map((l) => l.replace(/^\f/, '').replace(/ +$/, ''))
+    .filter((l) => l !== '');
+  const settle = async (wait) => {
+    for (let i = 0; i < 40 && JSON.stringify(await announced()) !== JSON.stringify(said(wait)); i++) {
+      await sleep(50);
+    }
+  };
+  await settle(1);
+  equals('the opening page and step 1 announced as lines, once, in order', await announced(), said(1));
+  await page.press('x');
+  await waitForStep(page, 2);
+  await settle(2);
+  equals('after a key, step 2\'s lines, once, in order', await announced(), said(2));
+  check('the terminal\'s own announcements are off', await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#terminal [aria-live]')).every((e) =>
+      e.getAttribute('aria-live') === 'off')));
+  equals('the keyboard input is described by the hint', await page.evaluate(() => {
+    const input = document.querySelector('.xterm-helper-textarea');
+    const by = document.getElementById(input.getAttribute('aria-describedby'));
+    return by ? by.textContent : '';
+  }), HINT);
+  const description = await page.description('textbox', 'A kártyás program billentyűzete');
+  if (description !== null) {
+    equals('the accessibility tree gives the keyboard input the hint as its description',
+      description, HINT);
+  }
+  await page.close();
+}
+
+// Browser zoom makes the text bigger (WCAG 1.4.4): at 200 % about twice as many device pixels,
+// at 300 % three times; where 80 columns no longer fit, the page scrolls, with the cursor's row
+// in view. A zoom is emulated as a CSS viewport shrunk by the zoom with as many device pixels
+// to a CSS pixel; WebDriver classic cannot set the device pixels (WebKit).
+async function zoom(engine) {
+  group = 'any window';
+  if (engine.name === 'webkit') {
+    left(engine, 'zoom: WebDriver classic cannot emulate device pixels');
+    return;
+  }
+  const sizes = {};
+  for (const scale of [1, 2, 3]) {
+    const page = await engine.open(fromDisk('kartyas.html'),
+      { width: Math.round(1280 / scale), height: Math.round(720 / scale), scale });
+    await waitForStep(page, 1);
+    await sleep(300);
+    const got = await page.evaluate(() => {
+      const rows = document.querySelector('#terminal .xterm-rows');
+      const cursor = rows.children[rows.children.length - 1].getBoundingClientRect();
+      return { px: parseFloat(getComputedStyle(rows).fontSize) * window.devicePixelRatio,
+        cursorBottom: cursor.bottom, height: window.innerHeight };
+    });
+    sizes[scale] = got.px;
+    check(`at ${scale * 100} %: the cursor's row in view`, got.cursorBottom <= got.height + 1,
+      JSON.stringify(got));
+    await page.close();
+  }
+  check('at 200 %, the text about twice its size at 100 %', sizes[2] >= 1.8 * sizes[1],
+    JSON.stringify(sizes));
+  check('at 300 %, about three times', sizes[3] >= 2.7 * sizes[1], JSON.stringify(sizes));
+}
+
+// Forced colours (Windows' high contrast themes): the cursor drawn in the system's text colour,
+// and the rows kept for screen readers never painted over the terminal's.
+async function highContrast(engine) {
+  group = 'contrast, print';
+  if (!engine.can.media) {
+    left(engine, 'forced colours: its driver cannot emulate them');
+    return;
+  }
+  const page = await engine.open(fromDisk('kartyas.html'), { media: { forcedColors: 'active' } });
+  await waitForStep(page, 1);
+  const got = await page.evaluate(() => {
+    const cursor = document.querySelector('#terminal .xterm-cursor');
+    return {
+      forced: matchMedia('(forced-colors: active)').matches,
+      cursor: cursor ? getComputedStyle(cursor).backgroundColor : 'none',
+      canvas: getComputedStyle(document.body).backgroundColor,
+      readerRows: Array.from(document.querySelectorAll('#terminal .xterm-accessibility *'),
+        (e) => getComputedStyle(e).color),
+    };
+  });
+  check('forced colours are in force', got.forced);
+  check('the cursor has a colour of its own, not the page\'s background (Canvas)',
+    got.cursor !== 'none' && got.cursor !== 'rgba(0, 0, 0, 0)' && got.cursor !== got.canvas,
+    JSON.stringify(got));
+  check('the rows for screen readers are not painted',
+    got.readerRows.length > 0 && got.readerRows.every((c) => c === 'rgba(0, 0, 0, 0)'),
+    JSON.stringify(got.readerRows.slice(0, 3)));
+  await page.close();
+}
+
+// Printed: dark text on white, the terminal's rows once, nothing else.
+async function printed(engine) {
+  group = 'contrast, print';
+  if (!engine.can.media) {
+    left(engine, 'print: its driver cannot emulate the print medium');
+    return;
+  }
+  const page = await engine.open(fromDisk('kartyas.html'), { media: { media: 'print' } });
+  await waitForStep(page, 1);
+  const got = await page.evaluate(() => {
+    const shown = (sel) => Array.from(document.querySelectorAll(sel))
+      .some((e) => e.getClientRects().length > 0);
+    return {
+      row: getComputedStyle(document.querySelector('#terminal .xterm-rows > div')).color,
+      background: getComputedStyle(document.body).backgroundColor,
+      others: ['#status', '#version', '#announce', '#terminal .xterm-accessibility']
+        .filter(shown),
+    };
+  });
+  equals('printed rows are black', got.row, 'rgb(0, 0, 0)');
+  equals('on white', got.background, 'rgb(255, 255, 255)');
+  equals('nothing but the terminal\'s rows is printed', got.others, []);
+  const pdf = path.join(buildDir, `print-${engine.name}.pdf`);
+  if (await page.pdf(pdf) !== null && existsSync('/usr/bin/pdftotext')) {
+    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const count = (lines, line) => lines.filter((l) => l.trim() === line.trim()).length;
+    const rowsShown = windowAfter(1).filter((l) => l.trim() !== '');
+    const printedLines = text.split('\n');
+    const wrong = [...new Set(rowsShown)].filter((l) => count(printedLines, l) !== count(rowsShown, l));
+    equals('the printed text holds each row of the screen as often as the screen does', wrong, []);
+  }
+  await page.close();
+}
+
+// In another site's frame the page takes no focus when it loads: the host's comment box gets its
+// typing, Space scrolls the host; a click on the terminal, and the keys are the program's.
+async function embedded(engine) {
+  group = 'keys from anywhere';
+  const frameAt = (page, wait) => until(page, (want) => {
+    const w = document.getElementById('frame').contentWindow;
+    return w.kartyasPage !== undefined && JSON.stringify(w.kartyasPage.screen()) === JSON.stringify(want);
+  }, windowAt(wait, 25));
+  // The host's comment box has the focus before the frame has loaded.
+  made['host.html'] = HOST.replace('<input id="comment">', '<input id="comment" autofocus>');
+  let page = await engine.open(fromServer('host.html'));
+  check('in a frame: step 1 shown', await frameAt(page, 1));
+  await sleep(300);
+  check('in a frame: the page took no focus from its host',
+    await page.evaluate(() => document.activeElement.id === 'comment'));
+  await page.type('abc');
+  equals('the host\'s comment box gets what is typed', await page.evaluate(() =>
+    document.getElementById('comment').value), 'abc');
+  check('and the frame deals nothing', await frameAt(page, 1));
+  await page.close();
+  // Nothing of the host's has the focus: Space is the host's, to scroll it.
+  made['host.html'] = HOST;
+  page = await engine.open(fromServer('host.html'));
+  await frameAt(page, 1);
+  await sleep(300);
+  await page.press(' ');
+  await sleep(300);
+  check('Space scrolls the host', await page.evaluate(() => window.scrollY > 0));
+  check('and deals nothing', await frameAt(page, 1));
+  const at = await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    const r = document.getElementById('frame').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + 100 };
+  });
+  await page.click(at.x, at.y);
+  await page.press('x');
+  check('a click on the terminal, then a key: step 2', await frameAt(page, 2));
+  await page.close();
+}
+
+// What a visitor is told when the page cannot run: each case named for what it is, and nothing
+// in the console.
+async function messagesThatSayWhy(engine) {
+  group = 'a host that refuses';
+  if (engine.can.javaScript) {
+    const page = await engine.open(fromDisk('kartyas.html'), { javaScript: false });
+    await sleep(300);
+    const text = await page.evaluate(() => document.body.innerText);
+    check('JavaScript off: the page says it needs JavaScript, and nothing of a server\'s policy',
+      text.includes('JavaScriptet igényel') && !text.includes('Content-Security-Policy'), text);
+    await page.close();
+  } else {
+    left(engine, 'JavaScript off: its driver cannot turn scripts off');
+  }
+  let page = await engine.open(fromServer('nostyle/kartyas.html'));
+  check('scripts allowed, inline styles refused: the program runs', await waitForStep(page, 1));
+  const said = await statusText(page);
+  check('and the line says the styles are refused', said.startsWith('A kiszolgáló nem engedi az oldal stílusait'), said);
+  check('and no notice says the scripts are refused', await page.evaluate(() =>
+    document.getElementById('nostart').getClientRects().length === 0));
+  await page.close();
+  if (engine.can.init) {
+    page = await engine.open(fromDisk('kartyas.html'), { init: () => { delete window.WebAssembly; } });
+    const told = await until(page, () => document.body.hasAttribute('data-failed'));
+    equals('without WebAssembly: said in Hungarian alone', told ? await statusText(page) : '',
+      'A program nem tudott elindulni: ez a böngésző nem futtat WebAssembly-kódot.');
+    await sleep(300);
+    await noMessages(page, 'without WebAssembly');
+    await page.close();
+  } else {
+    left(engine, 'WebAssembly missing: its driver cannot run a script before the page\'s');
+  }
+}
+
+// A page saved with "Save page as, complete" (its document as it stands) opens with one fresh
+// terminal; a pen's tap is a key as a finger's is; once the program has ended, keys are no
+// longer kept.
+async function savedPenAndEnd(engine) {
+  group = 'deal, keys, end';
+  let page = await engine.open(fromDisk('kartyas.html'));
+  await waitForStep(page, 1);
+  made['saved.html'] = await page.evaluate(() => '<!doctype html>\n' + document.documentElement.outerHTML);
+  await page.close();
+  page = await engine.open(fromServer('saved.html'));
+  check('a saved page: step 1 shown', await waitForStep(page, 1));
+  equals('a saved page: one terminal, one keyboard input, one announcement', await page.evaluate(() =>
+    ['.xterm', '.xterm-helper-textarea', '.xterm-accessibility', '#announce']
+      .map((sel) => document.querySelectorAll(sel).length)), [1, 1, 1, 1]);
+  await page.evaluate(() => document.getElementById('terminal').dispatchEvent(
+    new PointerEvent('pointerup', { pointerType: 'pen', bubbles: true })));
+  check('a pen\'s tap deals the next card', await waitForStep(page, 2));
+  await page.type('k'.repeat(WHOLE - 1));
+  equals('the rest of a whole run ends it', await waitForStatus(page), endLine(0));
+  await page.type('k'.repeat(200));
+  await sleep(300);
+  equals('keys after the end are not kept', await page.evaluate(() => Module.kartyas.keysWaiting()), 0);
+  await page.close();
+}
+
+// axe-core's every rule, best practices included: no violation.
+const AXE = readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '..', '..',
+  'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+async function accessibilityRules(engine) {
+  group = 'screen reader';
+  const page = await engine.open(fromDisk('kartyas.html'));
+  await waitForStep(page, 1);
+  await page.evaluate((src) => {
+    const s = document.createElement('script');
+    s.textContent = src;
+    document.head.appendChild(s);
+  }, AXE);
+  const violations = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] })
+    .then((r) => r.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.length}`)));
+  equals(`axe-core ${AXE.match(/axe v([0-9.]+)/)[1]}: no violation, best practices included`,
+    violations, []);
+  await page.close();
+}
+
 // A tap on a touch screen with no keyboard is one ordinary key.
 async function aPhone(engine) {
   group = 'any window';
@@ -369,11 +638,11 @@ async function errorReports(engine) {
 // ---- Each engine in turn ------------------------------------------------------------------------
 
 const wanted = (process.env.KARTYAS_WEB_ENGINES || 'chromium,firefox,webkit').split(',');
-const left = [];
+const missing = [];
 for (const name of wanted) {
   if (!ENGINES[name]) throw new Error(`no engine ${name}`);
   if (!installed(name)) {
-    left.push(name);
+    missing.push(name);
     continue;
   }
   prefix = name;
@@ -385,7 +654,15 @@ for (const name of wanted) {
     await anyWindow(engine);
     if (name !== 'webkit') await aPhone(engine);
     await screenReader(engine);
+    await announcements(engine);
+    await accessibilityRules(engine);
+    await zoom(engine);
+    await highContrast(engine);
+    await printed(engine);
+    await embedded(engine);
     await aHostThatRefuses(engine);
+    await messagesThatSayWhy(engine);
+    await savedPenAndEnd(engine);
     await errorReports(engine);
   } catch (e) {
     check('the engine ran every check', false, String(e && e.stack ? e.stack : e));
@@ -398,10 +675,11 @@ server.close();
 for (const [engine, groups] of Object.entries(table)) {
   console.log(`${engine}: ` + Object.entries(groups).map(([g, [p, f]]) => `${g} ${p}/${p + f}`).join(', '));
 }
-if (left.length > 0) {
-  console.log(`left out, not installed: ${left.join(', ')}`);
+for (const l of leftOut) console.log(`left out: ${l}`);
+if (missing.length > 0) {
+  console.log(`left out, not installed: ${missing.join(', ')}`);
   if (process.env.KARTYAS_REQUIRE_WEB === '1') {
-    check(`every engine installed (${left.join(', ')} missing)`, false);
+    check(`every engine installed (${missing.join(', ')} missing)`, false);
   }
 }
 console.log(`${passed} passed, ${failed} failed`);
