@@ -107,6 +107,7 @@ web: node_modules/@xterm/xterm/package.json
 test-web: node_modules/playwright-core/package.json web build
 	@echo "== Web: the page in Chromium, Firefox and WebKit"
 	@node tests/web/page_test.mjs build/web $(BUILD)/tests/cp852_dump build/web/kartyas-step1.png
+	@node tests/web/browser_keys.mjs build/web
 
 # Installs the program, its manual page and its license terms under PREFIX (DESTDIR works too).
 PREFIX ?= /usr/local

@@ -3,7 +3,8 @@
 // WebDriver BiDi) and WebKit, Safari's engine (selenium-webdriver with WebKitWebDriver and its
 // MiniBrowser, under Xvfb when there is no display). Each starts the system's browser.
 //
-// An engine: { name, open(url, view) -> page, close(), can }, view = { width, height, scale,
+// launch({ headed }) starts an engine; headed, it shows a window on $DISPLAY (WebKit's always
+// does). An engine: { name, open(url, view) -> page, close(), can }, view = { width, height, scale,
 // touch, javaScript (false: scripts off), init (a function run in the page before its scripts),
 // media ({ media: 'print', forcedColors: 'active' }) }. `can` tells which of javaScript, init and
 // media the engine's driver can give; a check that needs one the engine lacks says so instead.
@@ -48,10 +49,11 @@ function recordMessages(page) {
 
 // ---- Chromium ---------------------------------------------------------------------------------
 
-async function launchChromium() {
+async function launchChromium(options = {}) {
   const { chromium } = await import('playwright-core');
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
+    headless: !options.headed,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
@@ -105,10 +107,11 @@ async function launchChromium() {
 
 // ---- Firefox ----------------------------------------------------------------------------------
 
-async function launchFirefox() {
+async function launchFirefox(options = {}) {
   const puppeteer = (await import('puppeteer-core')).default;
   const browser = await puppeteer.launch({
-    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: FIREFOX, headless: true,
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: FIREFOX,
+    headless: !options.headed,
   });
   return {
     name: 'firefox',
@@ -175,7 +178,7 @@ function freePort() {
 }
 
 // A display for the browser: the session's own, or an Xvfb started here (and ended at close).
-async function display(started) {
+export async function display(started) {
   if (process.env.DISPLAY) return process.env.DISPLAY;
   for (let n = 90 + (process.pid % 100); n < 400; n++) {
     if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue;
