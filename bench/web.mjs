@@ -1,8 +1,10 @@
 // Benchmark of the web page in headless Chromium: its size (the program's share and xterm.js's),
-// the time from navigation start to the first step's last line on the screen against a page that
-// holds only the same xterm.js writing that line, the renderer's script time during a key wait, and the
-// time from a key press to the next step's text on the screen.
-// Needs Chromium and `make web`. Usage: node bench/web.mjs [build/web]
+// the time from navigation start to the first step's last line on the screen, and the start-up's
+// longest task and total blocking time, each against a page that holds only the same xterm.js
+// writing that line; the renderer's script time during a key wait, and the time from a key press
+// to the next step's text on the screen.
+// Needs Chromium and `make web`. Usage: node bench/web.mjs [build/web]; the environment variables
+// KARTYAS_BENCH_THROTTLE, KARTYAS_BENCH_LOADS and KARTYAS_BENCH_BEFORE are described where used.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -37,7 +39,11 @@ console.log('   the program (script and WebAssembly): %s, gzip about %s',
 // Step 1's last line, from the deal's record.
 const STEP_ONE = lastLine(1);
 const probe = (stepOne) => {
-  window.kartyasBench = { shown: {}, watch: [stepOne] };
+  window.kartyasBench = { shown: {}, watch: [stepOne], tasks: [] };
+  // The main thread's long tasks (50 ms and more), from the start.
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.kartyasBench.tasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });
   const look = () => {
     const rows = document.querySelector('.xterm-rows');
     if (rows === null) return;
@@ -72,27 +78,57 @@ writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
   term.write(${JSON.stringify(STEP_ONE + '\r\n')});
 </script></body></html>`);
 
-async function titleTime(file) {
+// The processor slowed down this many times, as Lighthouse's mobile profile does
+// (KARTYAS_BENCH_THROTTLE; 1 by default): a slow or loaded machine's start-up.
+const THROTTLE = Number(process.env.KARTYAS_BENCH_THROTTLE || 1);
+// A load: the time to step 1's last line, and the long tasks until a second after it: the
+// longest, and the total blocking time (each task's time past 50 ms).
+async function load(file) {
   const p = await context.newPage();
+  if (THROTTLE > 1) {
+    const cdp = await context.newCDPSession(p);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
+  }
   await p.goto(pathToFileURL(file).href);
   await p.waitForFunction((t) => window.kartyasBench.shown[t] !== undefined, STEP_ONE);
   const t = await p.evaluate((t) => window.kartyasBench.shown[t], STEP_ONE);
+  await p.waitForTimeout(1000);
+  const tasks = await p.evaluate(() => window.kartyasBench.tasks);
   await p.close();
-  return t;
+  const longest = Math.max(0, ...tasks.map(([, d]) => d));
+  const blocking = tasks.reduce((sum, [, d]) => sum + Math.max(0, d - 50), 0);
+  return { t, longest, blocking };
 }
 
 // ---- 2: navigation start to step 1's last line on the screen -------------------------------------------------
+// KARTYAS_BENCH_LOADS loads of each page (10 by default); KARTYAS_BENCH_BEFORE names an earlier
+// build's kartyas.html, loaded in turn with the others so that a change is measured side by side.
 
-const pageTimes = [];
-const baseTimes = [];
-for (let i = 0; i < 10; i++) {  // alternating, so that both meet the same load on the machine
-  pageTimes.push(await titleTime(pageFile));
-  baseTimes.push(await titleTime(baselineFile));
+const LOADS = Number(process.env.KARTYAS_BENCH_LOADS || 10);
+const beforeFile = process.env.KARTYAS_BENCH_BEFORE;
+const pageLoads = [];
+const baseLoads = [];
+const beforeLoads = [];
+for (let i = 0; i < LOADS; i++) {  // in turn, so that each meets the same load on the machine
+  pageLoads.push(await load(pageFile));
+  baseLoads.push(await load(baselineFile));
+  if (beforeFile) beforeLoads.push(await load(path.resolve(beforeFile)));
 }
-const mp = median(pageTimes);
-const mb = median(baseTimes);
-console.log('2. Navigation start to step 1\'s last line on the screen, median of 10 loads: kartyas.html %s ms,' +
+const m = (loads, k) => median(loads.map((l) => l[k]));
+const mp = m(pageLoads, 't');
+const mb = m(baseLoads, 't');
+console.log(`2. (processor ${THROTTLE}x slower) ` +
+  `Navigation start to step 1's last line on the screen, median of ${LOADS} loads: kartyas.html %s ms,` +
   ' xterm.js alone %s ms, ratio %s (target <= 1.5)', mp.toFixed(1), mb.toFixed(1), (mp / mb).toFixed(2));
+console.log('   the start-up\'s longest task: kartyas.html %s ms, xterm.js alone %s ms;' +
+  ' total blocking time: %s ms and %s ms (medians)', m(pageLoads, 'longest').toFixed(0),
+  m(baseLoads, 'longest').toFixed(0), m(pageLoads, 'blocking').toFixed(0),
+  m(baseLoads, 'blocking').toFixed(0));
+if (beforeFile) {
+  console.log('   the earlier page: step 1 %s ms, longest task %s ms, total blocking time %s ms',
+    m(beforeLoads, 't').toFixed(1), m(beforeLoads, 'longest').toFixed(0),
+    m(beforeLoads, 'blocking').toFixed(0));
+}
 
 // ---- 3: script time during a key wait -----------------------------------------------------------
 
@@ -118,8 +154,9 @@ console.log('   and in the 2 s from a key press: %s ms (the step, and the screen
 
 // ---- 4: a key press to the next step's text on the screen --------------------------------------
 
-// The first lines of steps 2 to 21, as the deal's record gives them.
-const firstLines = Array.from({ length: 20 }, (_, i) => firstNewLine(i + 2));
+// The first lines of steps 3 to 22 (the key above has led to step 2), as the deal's record gives
+// them.
+const firstLines = Array.from({ length: 20 }, (_, i) => firstNewLine(i + 3));
 const latencies = [];
 const frames = [];
 for (const text of firstLines) {

@@ -53,9 +53,7 @@ function browsersKey(e) {
   return false;
 }
 
-// ---- The terminal. Its rows are in the accessibility tree (a screen reader's browse mode reads
-// them); what the program writes is announced by the page itself, a step at a time (announcer),
-// so the terminal's own announcement of every character is silenced.
+// ---- The terminal.
 function makeTerminal() {
   Terminal.strings.promptLabel = 'A kártyás program billentyűzete';
   Terminal.strings.tooMuchOutput = '';
@@ -63,16 +61,22 @@ function makeTerminal() {
     cols: 80,
     rows: 25,
     scrollback: 1000,
-    screenReaderMode: true,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: 16,
   });
   term.open(box);
-  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });
   // What a key does, as the keyboard input's description.
   term.textarea.setAttribute('aria-describedby', 'status');
   term.attachCustomKeyEventHandler(function (e) { return !browsersKey(e); });
   return term;
+}
+
+// Its rows in the accessibility tree (a screen reader's browse mode reads them); what the
+// program writes is announced by the page itself, a step at a time (announcer), so the
+// terminal's own announcement of every character is silenced.
+function readable(term) {
+  term.options.screenReaderMode = true;
+  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });
 }
 
 // ---- Each page and each step said once, as lines, in order: at every key wait, the lines the
@@ -347,12 +351,16 @@ function lineText(y) {
   return line === undefined ? '' : line.translateToString(true).replace(/\s+$/, '');
 }
 
+// ---- The start. The terminal's reader support (its rows in the accessibility tree) costs about
+// as much as opening the terminal, so it comes in a task of its own: the page answers in between,
+// and the program's WebAssembly, compiled off the main thread meanwhile, is not held up.
 var term = makeTerminal();
 var keys = keyQueue();
 var announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
 say(hint());
+setTimeout(function () { readable(term); }, 0);
 
 window.kartyasPage = {
   screen: function () {
