@@ -309,7 +309,15 @@ plant "the release of Alt not ending the search" wine platforms/windows/console_
 plant "Alt+letter typed without the focus goes in plain" web platforms/web/page.js \
   "    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {" \
   "    if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
-plant "a tap is no key" web platforms/web/page.js "    if (e.pointerType === 'touch') keys.push([13]);" ''
+plant "a tap is no key" web platforms/web/page.js \
+  "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" ''
+plant "a pen's tap is no key" web platforms/web/page.js \
+  "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" \
+  "    if (e.pointerType === 'touch') keys.push([13]);"
+plant "the terminal's reader support never turned on" web platforms/web/page.js \
+  "setTimeout(function () { readable(term); }, 0);" ''
+plant "the terminal's own announcement of every character left on" web platforms/web/page.js \
+  "  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });" ''
 plant "the status line without the exit status" web platforms/web/page.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 
