@@ -224,13 +224,15 @@ function connectKeys(term, keys) {
     if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);
   });
   // Screen-reader support leaves text inserted without a key press (an input method's commit,
-  // an on-screen keyboard) to the page: it is typed all the same, once.
+  // an on-screen keyboard) to the page: it is typed all the same, once. Before that support is
+  // on (the start's first task), the terminal types it itself.
   var input = term.textarea;
   var pressed = false;
   input.addEventListener('keydown', function () { pressed = false; }, true);
   input.addEventListener('keypress', function () { pressed = true; }, true);
   input.addEventListener('input', function (e) {
-    if (e.inputType === 'insertText' && e.data && !e.isComposing && !pressed) {
+    if (term.options.screenReaderMode && e.inputType === 'insertText' && e.data &&
+        !e.isComposing && !pressed) {
       keys.push(encoder.encode(e.data));
     }
     pressed = false;
