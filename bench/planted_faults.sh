@@ -320,6 +320,8 @@ plant "the terminal's own announcement of every character left on" web platforms
   "  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });" ''
 plant "the status line without the exit status" web platforms/web/page.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
+equivalent "text inserted without a key press typed by the page before the reader support is on" \
+  "the support is turned on in the start's first task after the terminal opens, before any key a browser driver or a person can send reaches the page; only a key in that one task would count twice"
 
 # ==== Cards, the deck, the program ======================================================================
 
