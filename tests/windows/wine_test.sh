@@ -57,9 +57,21 @@ check "the end of the input: the whole text" cmp -s "$WORK/piped.txt" <(record_t
 # Wine's console host shows the program in the terminal and turns the terminal's key sequences
 # into key events. Keys sent before the first page is drawn can be lost, so each run waits for it.
 
+# Once in a long while (seen once in many runs, right after the suite under Wine), Wine's console
+# host shows nothing at all for the first start in a new terminal. The test says so, with what it
+# can see, and starts the program once more: a screen that is blank twice, or one that shows
+# anything wrong, still fails the checks below.
 start() {  # COLS ROWS: kartyas.exe as the only command of a new session
   start_command "$1" "$2" "$WINE" "$EXE"
-  wait_for_screen "$STEP_ONE" 200
+  wait_for_screen "$STEP_ONE" 300 && return 0
+  [ -z "$(plain 2>/dev/null | tr -d ' \n')" ] || return 1
+  echo "note: Wine's console showed nothing in 30 s at $1x$2 (session:" \
+    "$(t has-session -t main 2>/dev/null && echo alive || echo gone)," \
+    "status: $(cat "$WORK/status" 2>/dev/null || echo none)); started again" >&2
+  end_server
+  tmux_cleanup_extra
+  start_command "$1" "$2" "$WINE" "$EXE"
+  wait_for_screen "$STEP_ONE" 300
 }
 
 start 80 40
