@@ -314,6 +314,10 @@ plant "a tap is no key" web platforms/web/page.js \
 plant "a pen's tap is no key" web platforms/web/page.js \
   "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" \
   "    if (e.pointerType === 'touch') keys.push([13]);"
+plant "a new page announced from where the last one ended" web platforms/web/page.js \
+  "    if (params[0] === 2) from = term.buffer.active.baseY;  // the screen cleared: a new page" ''
+plant "F5 taken from the browser" web platforms/web/page.js \
+  "  if (k === 'F3' || k === 'F5' || k === 'F6'" "  if (k === 'F3' || k === 'F6'"
 plant "the terminal's reader support never turned on" web platforms/web/page.js \
   "setTimeout(function () { readable(term); }, 0);" ''
 plant "the terminal's own announcement of every character left on" web platforms/web/page.js \

@@ -232,6 +232,56 @@ async function keysFromAnywhere(engine) {
   await page.close();
 }
 
+// The browser's own keys, as the browser would see them on any page: print, back and forward,
+// reload, find, zoom, a new or closed tab or window, the address bar, full screen, the developer
+// tools, and Command on a Mac. The page neither cancels them nor deals for them, with the focus
+// in the terminal or anywhere else. (Synthetic events reach only the page's handlers; the
+// browser's own handlers get real key events, in browser_keys.mjs.)
+const BROWSERS_KEYS = [
+  ['Ctrl+P', 'p', 80, { ctrlKey: true }], ['Alt+Left', 'ArrowLeft', 37, { altKey: true }],
+  ['Alt+Right', 'ArrowRight', 39, { altKey: true }], ['Alt+Home', 'Home', 36, { altKey: true }],
+  ['F5', 'F5', 116, {}], ['Ctrl+R', 'r', 82, { ctrlKey: true }],
+  ['Ctrl+Shift+R', 'R', 82, { ctrlKey: true, shiftKey: true }], ['Ctrl+F', 'f', 70, { ctrlKey: true }],
+  ['F3', 'F3', 114, {}], ['Ctrl+G', 'g', 71, { ctrlKey: true }], ['Ctrl+=', '=', 187, { ctrlKey: true }],
+  ['Ctrl++', '+', 187, { ctrlKey: true, shiftKey: true }], ['Ctrl+-', '-', 189, { ctrlKey: true }],
+  ['Ctrl+0', '0', 48, { ctrlKey: true }], ['Ctrl+T', 't', 84, { ctrlKey: true }],
+  ['Ctrl+W', 'w', 87, { ctrlKey: true }], ['Ctrl+N', 'n', 78, { ctrlKey: true }],
+  ['Ctrl+F4', 'F4', 115, { ctrlKey: true }], ['Ctrl+Tab', 'Tab', 9, { ctrlKey: true }],
+  ['Ctrl+PageDown', 'PageDown', 34, { ctrlKey: true }], ['Ctrl+PageUp', 'PageUp', 33, { ctrlKey: true }],
+  ['Ctrl+L', 'l', 76, { ctrlKey: true }], ['Alt+D', 'd', 68, { altKey: true }], ['F6', 'F6', 117, {}],
+  ['F11', 'F11', 122, {}], ['F12', 'F12', 123, {}],
+  ['Ctrl+Shift+I', 'I', 73, { ctrlKey: true, shiftKey: true }],
+  ['Ctrl+Shift+J', 'J', 74, { ctrlKey: true, shiftKey: true }],
+  ['Ctrl+Shift+C', 'C', 67, { ctrlKey: true, shiftKey: true }],
+  ['Ctrl+Shift+K', 'K', 75, { ctrlKey: true, shiftKey: true }],
+  ['Command+Q', 'q', 81, { metaKey: true }], ['Command+Left', 'ArrowLeft', 37, { metaKey: true }],
+];
+async function browsersOwnKeys(engine) {
+  group = 'keys from anywhere';
+  const page = await engine.open(fromDisk('kartyas.html'));
+  await waitForStep(page, 1);
+  const taken = await page.evaluate((table) => {
+    const input = document.querySelector('.xterm-helper-textarea');
+    const out = [];
+    for (const [name, key, keyCode, mods] of table) {
+      for (const [where, target] of [['terminal', input], ['page', document.body]]) {
+        if (where === 'terminal') input.focus(); else document.activeElement.blur();
+        const ev = new KeyboardEvent('keydown',
+          { key, keyCode, bubbles: true, cancelable: true, ...mods });
+        Object.defineProperty(ev, 'keyCode', { value: keyCode });
+        if (!target.dispatchEvent(ev)) out.push(`${name} cancelled (${where})`);
+        if (Module.kartyas.keysWaiting() > 0) out.push(`${name} typed (${where})`);
+      }
+    }
+    return out;
+  }, BROWSERS_KEYS);
+  equals('the browser\'s own keys are neither cancelled nor typed', taken, []);
+  await sleep(300);
+  equals('and they deal nothing', await rows(page), windowAfter(1));
+  await pressAndSee(page, 'a plain key after them', () => page.press('x'), 2);
+  await page.close();
+}
+
 // The terminal fits the window after every change: all 80 columns on the page (none past its
 // left edge, none out of reach), and the cursor's row in view without scrolling.
 async function anyWindow(engine) {
@@ -321,6 +371,11 @@ async function announcements(engine) {
   await waitForStep(page, 2);
   await settle(2);
   equals('after a key, step 2\'s lines, once, in order', await announced(), said(2));
+  // A new page is said from its top, whatever the page before it left.
+  for (let wait = 2; wait < WHOLE; wait++) await page.press('x');
+  await waitForScreen(page, closingPage);
+  await settle(WHOLE);
+  equals('the closing page announced as its lines, once', await announced(), said(WHOLE));
   check('the terminal\'s own announcements are off', await page.evaluate(() =>
     Array.from(document.querySelectorAll('#terminal [aria-live]')).every((e) =>
       e.getAttribute('aria-live') === 'off')));
@@ -654,6 +709,7 @@ for (const name of wanted) {
     await anyWindow(engine);
     if (name !== 'webkit') await aPhone(engine);
     await screenReader(engine);
+    await browsersOwnKeys(engine);
     await announcements(engine);
     await accessibilityRules(engine);
     await zoom(engine);
