@@ -85,6 +85,11 @@ windows:
 # The suite under Wine, then kartyas.exe against the Linux program in a terminal.
 test-windows: windows build
 	@echo "== Windows: the test suite under Wine"
+	@# Two Wine programs that start together in a prefix not made yet race to make it (one of
+	@# them fails): the build's prefix is made first, alone.
+	@test -d build/windows/wineprefix || { export WINEPREFIX=$(CURDIR)/build/windows/wineprefix \
+	  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="; $(WINE) wineboot --init >/dev/null 2>&1; \
+	  $(dir $(WINE))wineserver64 -w; }
 	@ctest --preset windows --no-tests=error -j2
 	@echo "== Windows: kartyas.exe under Wine"
 	@bash tests/windows/wine_test.sh build/windows/app/kartyas.exe $(BUILD)/app/kartyas
