@@ -12,7 +12,7 @@
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
 # Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
 # and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
-# browser test in Chromium). `equivalent NAME WHY` lists a change that no test can catch, and why.
+# browser test in Chromium), packages (the three packages built and checked). `equivalent NAME WHY` lists a change that no test can catch, and why.
 set -u
 shopt -u patsub_replacement 2>/dev/null
 SOURCE=${KARTYAS_SOURCE:-$(git -C "$(dirname "$0")" rev-parse --show-toplevel)} || exit 1
@@ -60,6 +60,9 @@ ready() {
     web)
       command -v em++ >/dev/null && command -v chromium >/dev/null && ready quick &&
         cmake --preset web >/dev/null && cmake --build --preset web >/dev/null || ok=1 ;;
+    packages)
+      command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
+        command -v x86_64-w64-mingw32-g++-posix >/dev/null && make packages >/dev/null 2>&1 || ok=1 ;;
   esac
   READY[$suite]=$ok
   return $ok
@@ -70,6 +73,7 @@ build_for() {
     quick | tmux) cmake --build --preset default ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
     web) cmake --build --preset web ;;
+    packages) make packages ;;
   esac
 }
 
@@ -81,6 +85,8 @@ run_suite() {
     wine-suite) ctest --preset windows --timeout 300 --stop-on-failure ;;
     web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
+    packages) bash tests/package/package_test.sh build/package/kartyas_*.deb \
+      build/package-windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip ;;
   esac
 }
 
@@ -353,6 +359,21 @@ plant "the hand listed before the card joins it" quick app/program.cpp \
   $'    KOZETESZ(KEZ, K);\n    KIPAKLI(kHand, KEZ);' $'    KIPAKLI(kHand, KEZ);\n    KOZETESZ(KEZ, K);'
 plant "no empty line after a step" quick app/program.cpp \
   $'    KartyaUn::KI(kWorst, K, KartyaUn::CRLF);\n    Runtime::out_line_end();' '    KartyaUn::KI(kWorst, K, KartyaUn::CRLF);'
+
+# ==== The packages ================================================================================
+
+plant "a package's directories counted as nothing in Installed-Size" packages cmake/deb_members.cmake \
+  $'      else()\n        math(EXPR kib "${kib} + 1")' $'      else()\n        math(EXPR kib "${kib}")'
+plant "a file's size in Installed-Size rounded down" packages cmake/deb_members.cmake \
+  '(${CMAKE_MATCH_1} + 1023) / 1024' '${CMAKE_MATCH_1} / 1024'
+plant "the -dbgsym's debug data left executable" packages cmake/deb_members.cmake \
+  '                            -o ( -type f -name *.debug -exec chmod 0644 {} + )
+' ''
+plant "a zip's members in the order the file system lists them" packages cmake/zip_members.cmake \
+  '                  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${SORT_PROGRAM}
+' ''
+plant "a zip with its packager's user and group" packages cmake/zip_members.cmake \
+  '${ZIP_PROGRAM} -X -q -9' '${ZIP_PROGRAM} -q -9'
 
 if [ "$CHECK_ONLY" -eq 1 ]; then
   echo "$CAUGHT faults apply; $STALE no longer apply"

@@ -2,9 +2,9 @@
 # .ddeb written again as dpkg-deb writes them, so that nothing of the packager's umask is in it:
 # the members of its archives owned by root, directories 0755, files 0644 or 0755, all at the
 # release's time and in name order; its ar members owned by root with mode 0644. The files'
-# contents, and the order of members dpkg needs, stay. Two faults of cpack's -dbgsym are mended on
-# the way: its md5sums name the files by cpack's own folder, not by their place in the package,
-# and its debug files are executable.
+# contents, and the order of members dpkg needs, stay. Three faults of cpack's are mended on the
+# way: the -dbgsym's md5sums name the files by cpack's own folder, not by their place in the
+# package, its debug files are executable, and Installed-Size depends on the build's file system.
 find_program(AR_PROGRAM NAMES ar REQUIRED)
 find_program(TAR_PROGRAM NAMES tar REQUIRED)
 find_program(GZIP_PROGRAM NAMES gzip REQUIRED)
@@ -21,17 +21,23 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   string(REPLACE "\n" ";" members "${members}")
   execute_process(COMMAND ${AR_PROGRAM} x ${package} WORKING_DIRECTORY ${work}
                   COMMAND_ERROR_IS_FATAL ANY)
+  set(trees "")
   foreach(member IN LISTS members)
     if(NOT member MATCHES "\\.tar\\.gz$")
       continue()
     endif()
     set(tree ${work}/${member}.tree)
+    list(APPEND trees ${member})
     file(MAKE_DIRECTORY ${tree})
-    execute_process(COMMAND ${TAR_PROGRAM} -xzf ${work}/${member} -C ${tree} COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${FIND_PROGRAM} . -type d -exec chmod 0755 {} +
-                    COMMAND ${FIND_PROGRAM} . -type f -perm /111 -exec chmod 0755 {} +
-                    COMMAND ${FIND_PROGRAM} . -type f ! -perm /111 -exec chmod 0644 {} +
-                    COMMAND ${FIND_PROGRAM} . -type f -name *.debug -exec chmod 0644 {} +
+    execute_process(COMMAND ${TAR_PROGRAM} -xzf ${work}/${member} -C ${tree}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    # One find for every mode: the COMMANDs of one execute_process run together as a pipeline,
+    # so a find apiece raced, and a debug file's 0644 was now and then undone by the 0755 of
+    # the executables.
+    execute_process(COMMAND ${FIND_PROGRAM} . ( -type d -exec chmod 0755 {} + )
+                            -o ( -type f -name *.debug -exec chmod 0644 {} + )
+                            -o ( -type f -perm /111 -exec chmod 0755 {} + )
+                            -o ( -type f -exec chmod 0644 {} + )
                     WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
     if(EXISTS ${tree}/md5sums)
       file(READ ${tree}/md5sums sums)
@@ -39,10 +45,36 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                            sums "${sums}")
       file(WRITE ${tree}/md5sums "${sums}")
     endif()
+  endforeach()
+
+  # Installed-Size as dpkg-gencontrol counts it: each file in KiB, rounded up, and 1 KiB for
+  # anything else. cpack adds up the sizes the build's file system gives, directories' too, so
+  # the field (and the package) changed with the file system it was built on.
+  set(data ${work}/data.tar.gz.tree)
+  set(control ${work}/control.tar.gz.tree/control)
+  if(EXISTS ${data} AND EXISTS ${control})
+    execute_process(COMMAND ${FIND_PROGRAM} . -printf "%y %s\\n" WORKING_DIRECTORY ${data}
+                    OUTPUT_VARIABLE entries COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[^\n]+" entries "${entries}")
+    set(kib 0)
+    foreach(entry IN LISTS entries)
+      if(entry MATCHES "^[fl] ([0-9]+)$")
+        math(EXPR kib "${kib} + (${CMAKE_MATCH_1} + 1023) / 1024")
+      else()
+        math(EXPR kib "${kib} + 1")
+      endif()
+    endforeach()
+    file(READ ${control} fields)
+    string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" fields
+                         "${fields}")
+    file(WRITE ${control} "${fields}")
+  endif()
+
+  foreach(member IN LISTS trees)
     execute_process(COMMAND ${TAR_PROGRAM} --sort=name --owner=0 --group=0 --numeric-owner
                             --mtime=@$ENV{SOURCE_DATE_EPOCH} --format=gnu -cf - .
                     COMMAND ${GZIP_PROGRAM} -9n
-                    OUTPUT_FILE ${work}/${member} WORKING_DIRECTORY ${tree}
+                    OUTPUT_FILE ${work}/${member} WORKING_DIRECTORY ${work}/${member}.tree
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   file(REMOVE ${package})

@@ -29,6 +29,29 @@ has_components() {  # FILE NAME...
   grep -qx "kartyas $VERSION" <<<"$names" || return 1
   for n in "$@"; do grep -q "^$n [0-9]" <<<"$names" || { echo "  no $n in: $names"; return 1; }; done
 }
+# Installed-Size as dpkg-gencontrol counts it from what the package holds: each file in KiB,
+# rounded up, and 1 KiB for anything else; never the builder's file system's sizes.
+installed_kib() { dpkg-deb -c "$1" | awk '{ n += ($1 ~ /^-/) ? int(($3 + 1023) / 1024) : 1 } END { print n }'; }
+# The modes a package's members may have: directories 0755, files 0644, and 0755 for those named.
+modes_fixed() {  # PACKAGE EXECUTABLE...
+  local wanted=" ${*:2} "
+  dpkg-deb -c "$1" | awk -v x="$wanted" '{ n = $6; sub(/^\.\//, "/", n) }
+    ($1 ~ /^d/ && $1 != "drwxr-xr-x") || ($1 ~ /^-/ && $1 != (index(x, " " n " ") ? "-rwxr-xr-x" : "-rw-r--r--")) \
+      || ($2 != "0/0" && $2 != "root/root") { print "  " $1 " " $2 " " $6; bad = 1 } END { exit bad }'
+}
+# A zip whoever made it: members in byte order, no owner or other extra field, every time the
+# release's in UTC (a zip's times are in 2 s steps, rounded up).
+EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE" log -1 --format=%ct)}
+zip_fixed() {  # ZIP
+  local names times
+  names=$(unzip -Z1 "$1")
+  [ "$names" = "$(LC_ALL=C sort <<<"$names")" ] || { echo "  not in byte order:" $names; return 1; }
+  ! zipinfo -v "$1" | grep "length of extra field:" | grep -qv ": *0 bytes" ||
+    { echo "  extra fields in $1"; return 1; }
+  times=$(zipinfo -T "$1" | awk '/^[-d]/ { print $7 }' | sort -u)
+  grep -qxE "$(date -u -d "@$EPOCH" +%Y%m%d.%H%M%S)|$(date -u -d "@$((EPOCH + 1))" +%Y%m%d.%H%M%S)" \
+    <<<"$times" && [ "$(wc -l <<<"$times")" = 1 ] || { echo "  times:" $times; return 1; }
+}
 crlf_only() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]; }
 # The function addr2line names for the first line of a report on standard error, with DEBUG.
 function_of_report() {  # ADDR2LINE DEBUG_OR_PROGRAM REPORT_LINE
@@ -74,6 +97,13 @@ if command -v hardening-check >/dev/null; then
     grep -q "Stack clash protection: unknown, no -fstack-clash-protection instructions found" "$WORK/hardening"
 fi
 check "the -dbgsym package beside it" test -f "$DBGSYM"
+for package in "$DEB" "$DBGSYM"; do
+  check "$(basename "$package"): Installed-Size counted as dpkg counts it" \
+    equals "$(dpkg-deb -f "$package" Installed-Size)" "$(installed_kib "$package")"
+done
+check "$(basename "$DEB"): owned by root, directories 0755, files 0644 but the program" \
+  modes_fixed "$DEB" /usr/games/kartyas
+check "$(basename "$DBGSYM"): owned by root, directories 0755, its debug data 0644" modes_fixed "$DBGSYM"
 dpkg-deb -x "$DBGSYM" "$WORK/dbgsym"
 debug=$(find "$WORK/dbgsym/usr/lib/debug/.build-id" -name '*.debug' | head -n 1)
 build_id=$(readelf -n "$WORK/deb/usr/games/kartyas" | sed -n 's/.*Build ID: //p')
@@ -106,6 +136,9 @@ check "the zip holds a folder kartyas-<version> with the program, its texts and 
 DEBUGZIP=${ZIP%.zip}-debug.zip
 check "the -debug zip holds its debug data for the same folder" \
   equals "$(unzip -Z1 "$DEBUGZIP" | sort | tr '\n' ' ')" "$folder/ $folder/kartyas.debug "
+for zip in "$ZIP" "$DEBUGZIP"; do
+  check "$(basename "$zip"): in name order, no owners, at the release's time" zip_fixed "$zip"
+done
 unzip -q "$ZIP" -d "$WORK/zip"
 unzip -q "$DEBUGZIP" -d "$WORK/zip"
 exe=$WORK/zip/$folder/kartyas.exe
@@ -151,6 +184,7 @@ fi
 check "the web zip holds the page, the README, the license, the notices, the bill of materials" \
   equals "$(unzip -Z1 "$WEBZIP" | sort | tr '\n' ' ')" \
   "LICENSE README.md THIRD-PARTY-NOTICES kartyas.html kartyas.spdx.json "
+check "$(basename "$WEBZIP"): in name order, no owners, at the release's time" zip_fixed "$WEBZIP"
 unzip -q "$WEBZIP" -d "$WORK/web"
 check "its page is the built page" cmp -s "$WORK/web/kartyas.html" "$(dirname "$WEBZIP")/kartyas.html"
 check "its page holds the program and xterm.js" \
