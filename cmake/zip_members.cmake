@@ -20,8 +20,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                           -o ( -type f -perm /111 -exec chmod 0755 {} + )
                           -o ( -type f -exec chmod 0644 {} + )
                   WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${FIND_PROGRAM} . -exec ${TOUCH_PROGRAM} -h -d @$ENV{SOURCE_DATE_EPOCH} {} +
-                  WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${FIND_PROGRAM} . -exec ${TOUCH_PROGRAM} -h -d @$ENV{SOURCE_DATE_EPOCH}
+                          {} + WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE ${package})
   # A zip keeps local times: taken in UTC. -X: no owners and no extra time fields; the names
   # from standard input, in byte order, directories as entries of their own.
