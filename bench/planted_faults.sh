@@ -42,6 +42,7 @@ CAUGHT=0
 SURVIVED=0
 STALE=0
 LEFT_OUT=0
+BROKEN=0
 SURVIVORS=()
 declare -A READY
 
@@ -64,6 +65,13 @@ ready() {
       command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
         command -v x86_64-w64-mingw32-g++-posix >/dev/null && make packages >/dev/null 2>&1 || ok=1 ;;
   esac
+  # A suite that fails with no fault planted would seem to catch every fault: it must pass first.
+  if [ $ok -eq 0 ] && [ "$CHECK_ONLY" -eq 0 ] && ! run_suite "$suite" >"$SCRATCH/run.log" 2>&1; then
+    log "BROKEN" "the $suite suite fails with no fault planted: its faults are left out"
+    tail -n 5 "$SCRATCH/run.log"
+    BROKEN=$((BROKEN + 1))
+    ok=1
+  fi
   READY[$suite]=$ok
   return $ok
 }
@@ -380,6 +388,6 @@ if [ "$CHECK_ONLY" -eq 1 ]; then
   [ "$STALE" -eq 0 ]
   exit
 fi
-echo "$((CAUGHT + SURVIVED)) planted: $CAUGHT caught, $SURVIVED survived; $STALE no longer apply, $LEFT_OUT left out"
+echo "$((CAUGHT + SURVIVED)) planted: $CAUGHT caught, $SURVIVED survived; $STALE no longer apply, $LEFT_OUT left out$( ((BROKEN)) && echo "; $BROKEN suites broken")"
 for s in "${SURVIVORS[@]}"; do echo "  survived: $s"; done
-[ "$SURVIVED" -eq 0 ] && [ "$STALE" -eq 0 ]
+[ "$SURVIVED" -eq 0 ] && [ "$STALE" -eq 0 ] && [ "$BROKEN" -eq 0 ]

@@ -39,9 +39,12 @@ modes_fixed() {  # PACKAGE EXECUTABLE...
     ($1 ~ /^d/ && $1 != "drwxr-xr-x") || ($1 ~ /^-/ && $1 != (index(x, " " n " ") ? "-rwxr-xr-x" : "-rw-r--r--")) \
       || ($2 != "0/0" && $2 != "root/root") { print "  " $1 " " $2 " " $6; bad = 1 } END { exit bad }'
 }
+# The release's time as the build takes it: SOURCE_DATE_EPOCH, or the last commit's, or, in a
+# tree without its history (a source tarball), the time of CMakeLists.txt.
+EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE" log -1 --format=%ct 2>/dev/null)}
+EPOCH=${EPOCH:-$(stat -c %Y "$SOURCE/CMakeLists.txt")}
 # A zip whoever made it: members in byte order, no owner or other extra field, every time the
 # release's in UTC (a zip's times are in 2 s steps, rounded up).
-EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE" log -1 --format=%ct)}
 zip_fixed() {  # ZIP
   local names times
   names=$(unzip -Z1 "$1")
@@ -77,7 +80,7 @@ check "man -l renders the packaged page" \
     awk '{ print $1 }')" "KARTYAS(6)"
 check "the page's date is the release's, not today's" \
   equals "$(zcat "$WORK/deb/usr/share/man/man6/kartyas.6.gz" | sed -n '1s/^.TH KARTYAS 6 "\([0-9-]*\)".*/\1/p')" \
-  "$(date -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$SOURCE" log -1 --format=%ct)}" +%F)"
+  "$(date -u -d "@$EPOCH" +%F)"
 check "the notices and the bill of materials" \
   test -f "$WORK/deb/usr/share/doc/kartyas/THIRD-PARTY-NOTICES"
 check "the bill of materials names the C++ run-time linked in" \
