@@ -23,6 +23,18 @@ else()
                   OUTPUT_VARIABLE KARTYAS_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT KARTYAS_EPOCH MATCHES "^[0-9]+$")
     file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt KARTYAS_EPOCH "%s" UTC)
+  else()
+    # Configured again whenever HEAD moves (a commit, a checkout), so that a build made before
+    # a commit does not pack the commit with the time of the one before.
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
+                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    foreach(moved IN ITEMS ${git_dir}/logs/HEAD ${git_dir}/HEAD)
+      if(EXISTS ${moved})
+        set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND
+                     PROPERTY CMAKE_CONFIGURE_DEPENDS ${moved})
+        break()
+      endif()
+    endforeach()
   endif()
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${KARTYAS_EPOCH})
