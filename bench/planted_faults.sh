@@ -12,7 +12,8 @@
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
 # Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
 # and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
-# browser test in Chromium), packages (the three packages built and checked). `equivalent NAME WHY` lists a change that no test can catch, and why.
+# browser test in Chromium), packages (the three packages built and checked). `equivalent NAME WHY`
+# lists a change that no test can catch, and why.
 set -u
 shopt -u patsub_replacement 2>/dev/null
 SOURCE=${KARTYAS_SOURCE:-$(git -C "$(dirname "$0")" rev-parse --show-toplevel)} || exit 1
@@ -66,7 +67,8 @@ ready() {
         command -v x86_64-w64-mingw32-g++-posix >/dev/null && make packages >/dev/null 2>&1 || ok=1 ;;
   esac
   # A suite that fails with no fault planted would seem to catch every fault: it must pass first.
-  if [ $ok -eq 0 ] && [ "$CHECK_ONLY" -eq 0 ] && ! run_suite "$suite" >"$SCRATCH/run.log" 2>&1; then
+  if [ $ok -eq 0 ] && [ "$CHECK_ONLY" -eq 0 ] &&
+    ! run_suite "$suite" >"$SCRATCH/run.log" 2>&1; then
     log "BROKEN" "the $suite suite fails with no fault planted: its faults are left out"
     tail -n 5 "$SCRATCH/run.log"
     BROKEN=$((BROKEN + 1))
@@ -370,17 +372,17 @@ plant "no empty line after a step" quick app/program.cpp \
 
 # ==== The packages ================================================================================
 
-plant "a package's directories counted as nothing in Installed-Size" packages cmake/deb_members.cmake \
+plant "a package's directories counted as nothing in Installed-Size" packages cmake/package_members.cmake \
   $'      else()\n        math(EXPR kib "${kib} + 1")' $'      else()\n        math(EXPR kib "${kib}")'
-plant "a file's size in Installed-Size rounded down" packages cmake/deb_members.cmake \
+plant "a file's size in Installed-Size rounded down" packages cmake/package_members.cmake \
   '(${CMAKE_MATCH_1} + 1023) / 1024' '${CMAKE_MATCH_1} / 1024'
-plant "the -dbgsym's debug data left executable" packages cmake/deb_members.cmake \
-  '                            -o ( -type f -name *.debug -exec chmod 0644 {} + )
+plant "the -dbgsym's debug data left executable" packages cmake/package_members.cmake \
+  '                          -o ( -type f -name *.debug -exec chmod 0644 {} + )
 ' ''
-plant "a zip's members in the order the file system lists them" packages cmake/zip_members.cmake \
+plant "a zip's members in the order the file system lists them" packages cmake/package_members.cmake \
   '                  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${SORT_PROGRAM}
 ' ''
-plant "a zip with its packager's user and group" packages cmake/zip_members.cmake \
+plant "a zip with its packager's user and group" packages cmake/package_members.cmake \
   '${ZIP_PROGRAM} -X -q -9' '${ZIP_PROGRAM} -q -9'
 
 if [ "$CHECK_ONLY" -eq 1 ]; then

@@ -54,6 +54,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTOR
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack_config.cmake.in
                ${PROJECT_BINARY_DIR}/cpack_config.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_config.cmake)
+# Each package written again once made, so that nothing of the packager's is in it.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_members.cmake)
 
 # The bill of materials: what each package links or inlines, with its version (sbom.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
@@ -65,7 +67,6 @@ if(KARTYAS_SYSTEM STREQUAL "web")
                 ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES
                 ${KARTYAS_SBOM} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_members.cmake)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-web)
 elseif(KARTYAS_SYSTEM STREQUAL "windows")
@@ -88,7 +89,6 @@ elseif(KARTYAS_SYSTEM STREQUAL "windows")
   install(FILES ${KARTYAS_SBOM} DESTINATION ${folder} COMPONENT program)
   install(FILES ${PROJECT_BINARY_DIR}/app/kartyas.debug DESTINATION ${folder} COMPONENT debug)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_members.cmake)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_COMPONENTS_ALL program debug)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
@@ -121,7 +121,6 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_members.cmake)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   # Stripped, the debug data in kartyas-dbgsym, found by the program's Build ID under
   # /usr/lib/debug (cpack strips what it has split: the install must leave the program whole).
