@@ -36,8 +36,8 @@ build() {  # NAME UMASK LOCALE TIME_ZONE [ROOT]
 
 check "the first build: umask 022, C.UTF-8, UTC" build first 022 C.UTF-8 UTC0
 sleep 2
-check "the second, two levels deeper, on $(stat -f -c %T "$OTHER"): umask 002, POSIX, Pacific/Auckland" \
-  build other/place/second 002 POSIX Pacific/Auckland "$OTHER"
+check "the second, two levels deeper, on $(stat -f -c %T "$OTHER"): umask 077, POSIX, Pacific/Auckland" \
+  build other/place/second 077 POSIX Pacific/Auckland "$OTHER"
 cat "$WORK/first.sums"
 while read -r sum file; do
   check "$file: the same bytes" grep -qx "$sum  $file" "$WORK/other/place/second.sums"
