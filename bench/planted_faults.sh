@@ -219,12 +219,15 @@ plant "keypad ESC O X (=) dropped from the table" quick console/keydecoder.cpp \
 plant "a partial escape sequence timed out at once" quick platforms/stdin_keys.cpp \
   '    if (Os::wait_stdin(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();' \
   $'    Os::wait_stdin(kLoneEscMs);\n    keys_.time_out();'
-plant "a read that drained the input not told to the queue" quick platforms/stdin_keys.cpp \
-  'keys_.added(static_cast<size_t>(n), static_cast<size_t>(n) < room);' 'keys_.added(static_cast<size_t>(n));'
-plant "a mouse report cut at a burst's end waited for" quick console/keydecoder.cpp \
-  'return decode_mouse(b, n, final || burst_end);' 'return decode_mouse(b, n, final);'
+plant "a mouse report cut where a read ends" quick console/keydecoder.cpp \
+  'return decode_mouse(b, n, final);' 'return decode_mouse(b, n, true);'
 plant "a kitty release counted as a press" quick console/keydecoder.cpp \
-  $'  if (pk.release) r.event.down = false;\n  return r;\n}\n\nResult protocol_key(' $'  return r;\n}\n\nResult protocol_key('
+  '  if (p.release() && r.event.kind == InputEvent::Kind::Key) r.event.down = false;' ''
+plant "a key marked private by xterm taken for a reply" quick console/keydecoder.cpp \
+  "const bool marked_key = marker == '>' && params_end == i && key_final(f);" 'const bool marked_key = false;'
+plant "Super alone under kitty's protocol a key" quick console/keydecoder.cpp \
+  'if (lock || (code >= kLeftShift && code <= kIsoLevel5Shift)) return nothing(consumed);' \
+  'if (lock || (code >= kLeftShift && code <= kLeftShift + 2)) return nothing(consumed);'
 plant "the paste marks counted as keys" quick console/keydecoder.cpp \
   'if (p.count == 1 && (p.value(0) == 200 || p.value(0) == 201)) return reply(consumed);' ''
 plant "a private marker's report counted as a key" quick console/keydecoder.cpp \

@@ -39,8 +39,7 @@ bool Queue::next(Console::InputEvent& e) {
       origin_ = Origin::End;
       return true;
     }
-    const KeyDecoder::Result r =
-        KeyDecoder::decode(pending_, len_, ended_ || timed_out_, config_, burst_end_);
+    const KeyDecoder::Result r = KeyDecoder::decode(pending_, len_, ended_ || timed_out_, config_);
     if (r.consumed == 0) return false;  // the start of a sequence: more bytes, or the time-out
     drop(r.consumed);
     timed_out_ = false;

@@ -20,14 +20,9 @@ class Queue {
   explicit Queue(const KeyDecoder::Config& config) : config_(config) {}
 
   // Where the caller reads new bytes to, and how many fit; then `added` with the count read.
-  // `drained`: the read took all the input had, so the bytes end where the terminal's last write
-  // ended (a report is never cut there).
   uint8_t* space() { return pending_ + len_; }
   size_t room() const { return ended_ ? 0 : sizeof pending_ - len_; }
-  void added(size_t n, bool drained = false) {
-    len_ += n;
-    burst_end_ = drained;
-  }
+  void added(size_t n) { len_ += n; }
 
   // No more bytes will come: what is pending is decoded as it stands, and from then on every
   // call of next() gives the end-of-input key.
@@ -59,7 +54,6 @@ class Queue {
   KeyDecoder::Rest skipping_ = KeyDecoder::Rest::None;  // inside the rest of a long sequence
   bool ended_ = false;
   bool timed_out_ = false;
-  bool burst_end_ = false;
   Origin origin_ = Origin::Bytes;
 };
 

@@ -312,14 +312,6 @@ Params parse_params(const uint8_t* p, size_t n) {
   return r;
 }
 
-// A key of the legacy forms, with the modifiers of the second parameter. With kitty's protocol
-// a release comes as well: a key event that is no press, which the console drops.
-Result legacy_key(size_t consumed, const Key& k, uint8_t mods, const Params& p) {
-  Result r = key_event(consumed, k, mods);
-  if (p.release()) r.event.down = false;
-  return r;
-}
-
 // ==== Keyboard protocols =====================================================================
 // An earlier program may leave a keyboard protocol on: kitty's (CSI code ; mods u, with
 // alternate keys, event types and text as parts) or xterm's modifyOtherKeys (CSI 27 ; mods ;
@@ -332,7 +324,6 @@ struct ProtocolKey {
   int code = 0;
   int shifted = 0;  // the character with Shift, where the terminal tells it
   int mods = 1;
-  bool release = false;
   int text = 0;  // the first character of the key's text, where the terminal tells it
 };
 
@@ -380,9 +371,7 @@ enum FunctionalCode : int {
   kKeypadSeparator = 57416,
   kKeypadLeft = 57417,   // then right, up, down, page up, page down, home, end, insert, delete,
   kKeypadBegin = 57427,  // and begin (the keypad's centre)
-  kLeftShift = 57441,    // then control, alt, super, hyper, meta, and the same on the right
-  kRightMeta = 57452,
-  kIsoLevel3Shift = 57453,  // AltGr
+  kLeftShift = 57441,    // then control, alt, super, hyper, meta, the same on the right, AltGr
   kIsoLevel5Shift = 57454,
   kPrivateUseFirst = 57344,
   kPrivateUseLast = 63743,
@@ -391,30 +380,12 @@ enum FunctionalCode : int {
 constexpr Key kKeypadNavigation[] = {kLeft, kRight, kUp,  kDown, kPgUp,  kPgDn,
                                      kHome, kEnd,   kIns, kDel,  kCentre};
 constexpr char kKeypadCodeChars[] = "0123456789./*-+\r=,";
-// The Windows key, which the console reports as a key of its own: Super, Hyper and Meta alone.
-constexpr Key kWindowsKey{91, 0x5B, true};
-constexpr Key kModifierKeys[] = {
-    {42, kVkShift, false}, {29, kVkControl, false}, {56, kVkMenu, false}};
-
-Result modifier_alone(size_t consumed, const Key& k, const ProtocolKey& pk) {
-  Result r = key_event(consumed, k, mods_from_param(pk.mods));
-  if (pk.release) r.event.down = false;
-  return r;
-}
-
 // A key kitty gives a code of its own: modifiers, locks, the keypad, F13 and above, media keys.
-Result functional_key(size_t consumed, const ProtocolKey& pk, uint8_t mods) {
-  const int code = pk.code;
-  if (code == kCapsLock) return modifier_alone(consumed, {58, kVkCapital, false}, pk);
-  if (code == kScrollLock) return modifier_alone(consumed, {70, kVkScroll, false}, pk);
-  if (code == kNumLock) return modifier_alone(consumed, {69, kVkNumLock, false}, pk);
-  if (code >= kLeftShift && code <= kRightMeta) {
-    const int which = (code - kLeftShift) % 6;  // shift, control, alt, super, hyper, meta
-    return modifier_alone(consumed, which < 3 ? kModifierKeys[which] : kWindowsKey, pk);
-  }
-  if (code == kIsoLevel3Shift || code == kIsoLevel5Shift) {
-    return modifier_alone(consumed, kModifierKeys[2], pk);
-  }
+Result functional_key(size_t consumed, int code, uint8_t mods) {
+  // A modifier or a lock pressed alone: a terminal sends nothing for one without the protocol,
+  // Super and Hyper (the Windows key) included.
+  const bool lock = code == kCapsLock || code == kScrollLock || code == kNumLock;
+  if (lock || (code >= kLeftShift && code <= kIsoLevel5Shift)) return nothing(consumed);
   if (code >= kKeypadLeft && code <= kKeypadBegin) {
     return key_event(consumed, kKeypadNavigation[code - kKeypadLeft], mods);
   }
@@ -433,7 +404,7 @@ Result protocol_key_event(size_t consumed, const ProtocolKey& pk) {
   const uint8_t mods = mods_from_param(pk.mods);
   const bool shift = mods & Console::kShift, ctrl = mods & Console::kCtrl;
   int c = pk.code;
-  if (c >= kPrivateUseFirst && c <= kPrivateUseLast) return functional_key(consumed, pk, mods);
+  if (c >= kPrivateUseFirst && c <= kPrivateUseLast) return functional_key(consumed, c, mods);
   Result r;
   if (c == 13 || c == 9 || c == 27 || c == 8 || c == 127) {
     r = decode_control(static_cast<uint8_t>(c));
@@ -460,7 +431,6 @@ Result protocol_key_event(size_t consumed, const ProtocolKey& pk) {
   r.consumed = consumed;
   r.event.mods |= mods;
   if ((mods & Console::kLeftAlt) && r.event.scan == 0) r.event.scan = kNoScanCode;
-  if (pk.release) r.event.down = false;
   return r;
 }
 
@@ -477,7 +447,6 @@ Result kitty_key(size_t consumed, const Params& p) {
   pk.code = p.value(0);
   pk.shifted = p.sub(0, 1);
   pk.mods = p.count >= 2 && p.value(1) > 0 ? p.value(1) : 1;
-  pk.release = p.release();
   pk.text = p.value(2);
   return protocol_key(consumed, pk);
 }
@@ -564,15 +533,15 @@ Result decode_tilde(size_t consumed, const Params& p, uint8_t extra_mods) {
   }
   for (const TildeKey& t : kTildeKeys) {
     if (t.number == p.value(0)) {
-      return legacy_key(consumed, t.key, t.mods | extra_mods | mods_from_param(p.value(1)), p);
+      return key_event(consumed, t.key, t.mods | extra_mods | mods_from_param(p.value(1)));
     }
   }
   return key_event(consumed, kUnknown, 0);
 }
 
-Result decode_letter_final(size_t consumed, uint8_t final, uint8_t mods, const Params& p) {
+Result decode_letter_final(size_t consumed, uint8_t final, uint8_t mods) {
   for (const FinalKey& f : kLetterFinals) {
-    if (f.final == final) return legacy_key(consumed, f.key, mods, p);
+    if (f.final == final) return key_event(consumed, f.key, mods);
   }
   return key_event(consumed, kUnknown, 0);
 }
@@ -655,6 +624,41 @@ Result decode_mouse(const uint8_t* b, size_t n, bool whole) {
 
 // ==== Escape sequences, continued ============================================================
 
+// The final bytes of keys in the CSI forms.
+bool key_final(uint8_t f) {
+  if (f == '~') return true;
+  return std::any_of(std::begin(kLetterFinals), std::end(kLetterFinals),
+                     [f](const FinalKey& k) { return k.final == f; });
+}
+
+// The key of CSI parameters `p` and final byte `f`.
+Result csi_key(size_t consumed, uint8_t f, const Params& p) {
+  switch (f) {
+    case '~':
+      return decode_tilde(consumed, p, 0);
+    case '$':
+      return decode_tilde(consumed, p, Console::kShift);
+    case '^':
+      return decode_tilde(consumed, p, Console::kCtrl);
+    case '@':
+      return decode_tilde(consumed, p, Console::kCtrl | Console::kShift);
+    case 'u':
+      return kitty_key(consumed, p);
+    case 'Z':
+      return key_event(consumed, kShiftTab, Console::kShift);
+    case 'I':
+    case 'O':
+      if (p.count == 0) return report(consumed, InputEvent::Kind::Focus);  // focus in and out
+      return key_event(consumed, kUnknown, 0);
+    default:
+      break;
+  }
+  // Letter finals: no parameters, or 1 ; mods (kitty adds the event type as a part of mods).
+  if (!p.ok || p.count > 2 || p.parts[0] > 1) return key_event(consumed, kUnknown, 0);
+  if (f >= 'a' && f <= 'd') return key_event(consumed, kArrowsAtoD[f - 'a'], Console::kShift);
+  return decode_letter_final(consumed, f, mods_from_param(p.count >= 2 ? p.value(1) : 0));
+}
+
 // urxvt's mouse report: ESC [ button ; column ; row M, three numbers none of them empty.
 bool urxvt_report(const uint8_t* params, size_t n, const Params& p) {
   return p.ok && !p.colons && p.count == 3 && params[0] != ';' && params[n - 1] != ';' &&
@@ -662,9 +666,9 @@ bool urxvt_report(const uint8_t* params, size_t n, const Params& p) {
 }
 
 // ESC [ ... : parameters, intermediates, one final byte.
-Result decode_csi(const uint8_t* b, size_t n, bool final, bool burst_end) {
+Result decode_csi(const uint8_t* b, size_t n, bool final) {
   size_t i = 2;
-  if (n > 2 && (b[2] == 'M' || b[2] == '<')) return decode_mouse(b, n, final || burst_end);
+  if (n > 2 && (b[2] == 'M' || b[2] == '<')) return decode_mouse(b, n, final);
   if (n > 2 && b[2] == '[') {  // Linux console F1-F5: ESC [ [ A .. E
     if (n < 4) return final ? key_event(n, kUnknown, 0) : need_more();
     if (b[3] >= 'A' && b[3] <= 'E') return key_event(4, kF[b[3] - 'A' + 1], 0);
@@ -686,35 +690,22 @@ Result decode_csi(const uint8_t* b, size_t n, bool final, bool burst_end) {
   const uint8_t f = b[i];
   if (f != '$' && (f < 0x40 || f > 0x7E)) return key_event(i, kUnknown, 0);  // broken off
   const size_t consumed = i + 1;
-  if (csi_reply(marker, b + params_end, i - params_end, f, p)) return reply(consumed);
-  if (params_end != i || marker != 0) return key_event(consumed, kUnknown, 0);  // no key known
+  // xterm's modifyCursorKeys and modifyFunctionKeys at 3 mark a modified key with '>' (Shift+Up
+  // ESC [ > 1 ; 2 A): the key it marks, and no reply.
+  const bool marked_key = marker == '>' && params_end == i && key_final(f);
+  if (!marked_key && csi_reply(marker, b + params_end, i - params_end, f, p)) {
+    return reply(consumed);
+  }
+  if (params_end != i || (marker != 0 && !marked_key)) {
+    return key_event(consumed, kUnknown, 0);  // no key known
+  }
   if (f == 'M' && urxvt_report(b + 2, params_end - 2, p)) {
     return report(consumed, InputEvent::Kind::Mouse);
   }
-  switch (f) {
-    case '~':
-      return decode_tilde(consumed, p, 0);
-    case '$':
-      return decode_tilde(consumed, p, Console::kShift);
-    case '^':
-      return decode_tilde(consumed, p, Console::kCtrl);
-    case '@':
-      return decode_tilde(consumed, p, Console::kCtrl | Console::kShift);
-    case 'u':
-      return kitty_key(consumed, p);
-    case 'Z':
-      return legacy_key(consumed, kShiftTab, Console::kShift, p);
-    case 'I':
-    case 'O':
-      if (p.count == 0) return report(consumed, InputEvent::Kind::Focus);  // focus in and out
-      return key_event(consumed, kUnknown, 0);
-    default:
-      break;
-  }
-  // Letter finals: no parameters, or 1 ; mods (kitty adds the event type as a part of mods).
-  if (!p.ok || p.count > 2 || p.parts[0] > 1) return key_event(consumed, kUnknown, 0);
-  if (f >= 'a' && f <= 'd') return key_event(consumed, kArrowsAtoD[f - 'a'], Console::kShift);
-  return decode_letter_final(consumed, f, mods_from_param(p.count >= 2 ? p.value(1) : 0), p);
+  Result r = csi_key(consumed, f, p);
+  // kitty's event types: a release is no key press, whatever the key. The console drops it.
+  if (p.release() && r.event.kind == InputEvent::Kind::Key) r.event.down = false;
+  return r;
 }
 
 // ESC O ... : an optional modifier parameter and one final byte.
@@ -739,10 +730,10 @@ Result decode_ss3(const uint8_t* b, size_t n, bool final) {
     }
   }
   const int mod_param = p.count >= 2 ? p.value(1) : p.value(0);
-  return decode_letter_final(consumed, f, mods_from_param(mod_param), p);
+  return decode_letter_final(consumed, f, mods_from_param(mod_param));
 }
 
-Result decode_escape(const uint8_t* b, size_t n, bool final, bool burst_end, const Config& config) {
+Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& config) {
   const Result esc = decode_control(0x1B);
   if (n == 1) return final ? esc : need_more();
   const uint8_t b1 = b[1];
@@ -751,13 +742,13 @@ Result decode_escape(const uint8_t* b, size_t n, bool final, bool burst_end, con
       if (!final) return need_more();
       return with_alt(char_event(1, b1, kScanOf[b1], 0, 0));  // Alt+[ or Alt+O
     }
-    return b1 == '[' ? decode_csi(b, n, final, burst_end) : decode_ss3(b, n, final);
+    return b1 == '[' ? decode_csi(b, n, final) : decode_ss3(b, n, final);
   }
   if (b1 == 0x1B) {
     // ESC ESC [ ... and ESC ESC O ...: rxvt's Alt with a special key. Two Escs otherwise.
     if (n == 2) return final ? esc : need_more();
     if (b[2] == '[' || b[2] == 'O') {
-      const Result inner = decode_escape(b + 1, n - 1, final, burst_end, config);
+      const Result inner = decode_escape(b + 1, n - 1, final, config);
       if (inner.consumed == 0) return inner;
       // An Esc just before a report of the terminal's own is the Esc key.
       if (!inner.has_event || inner.event.kind != InputEvent::Kind::Key) return esc;
@@ -802,9 +793,9 @@ Skip skip_rest(Rest rest, const uint8_t* bytes, size_t n) {
   return s;
 }
 
-Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config, bool burst_end) {
+Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config) {
   if (n == 0) return need_more();
-  if (bytes[0] == 0x1B) return decode_escape(bytes, n, final, burst_end, config);
+  if (bytes[0] == 0x1B) return decode_escape(bytes, n, final, config);
   return decode_char(bytes, n, final, config);
 }
 

@@ -40,12 +40,10 @@ struct Result {
 
 // Decodes the key at the front of `bytes`. With `final` set no more bytes are coming soon (the
 // lone-Esc time-out passed, or the input ended), so a partial sequence is decoded as it stands.
-// With `burst_end` set the bytes end where the terminal's last write ended: a report, which a
-// terminal writes whole, is not cut there, so a partial one is typing. Whenever n > 0 and `final`
-// is set, at least one byte is consumed, and so is the case whenever n >= kMaxSequence. At most
-// one event results.
-Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config,
-              bool burst_end = false);
+// Where a read ends says nothing: over a slow line each byte may come in a read of its own.
+// Whenever n > 0 and `final` is set, at least one byte is consumed, and so is the case whenever
+// n >= kMaxSequence. At most one event results.
+Result decode(const uint8_t* bytes, size_t n, bool final, const Config& config);
 
 // The rest of a long sequence at the front of `bytes`. `done` once it has ended: at the final
 // byte of a sequence, at the BEL or ST of a string; a byte that cannot belong to it ends it too,

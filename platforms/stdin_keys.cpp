@@ -16,11 +16,9 @@ void StdinKeys::take_ready_bytes() {
   if (w == Os::Wait::Ended) {
     keys_.end();
   } else if (w == Os::Wait::Ready) {
-    const size_t room = keys_.room();
-    const long n = Os::read_stdin(keys_.space(), room);
+    const long n = Os::read_stdin(keys_.space(), keys_.room());
     if (n > 0) {
-      // A read that got less than it asked for took everything the terminal had written.
-      keys_.added(static_cast<size_t>(n), static_cast<size_t>(n) < room);
+      keys_.added(static_cast<size_t>(n));
     } else if (n == 0) {
       keys_.end();
     }

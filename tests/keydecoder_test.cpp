@@ -23,8 +23,6 @@ KeyDecoder::Config utf8_config() {
 
 // A chunk that stands for a pause longer than the lone-Esc time-out.
 const std::string kPause = "<pause>";
-// A chunk that says the bytes so far are all the terminal had written: the last read drained it.
-const std::string kBurstEnd = "<burst end>";
 
 // Feeds the chunks as separate reads, as the terminal does: between chunks nothing times out,
 // unless a chunk is kPause; after the last one the input ends, so a partial sequence is decoded
@@ -38,11 +36,6 @@ std::vector<int> keys_of(const std::vector<std::string>& chunks,
   for (const std::string& chunk : chunks) {
     if (chunk == kPause) {
       keys.time_out();
-      while (keys.next(e)) screen.type(e);
-      continue;
-    }
-    if (chunk == kBurstEnd) {
-      keys.added(0, true);
       while (keys.next(e)) screen.type(e);
       continue;
     }
@@ -212,18 +205,9 @@ TEST(KeyDecoder, MouseReportsGiveNoKey) {
 // as st sends it (0, 147), ESC [ otherwise Alt+[ (0, 26), then each byte after it a key of its own.
 TEST(KeyDecoder, WhatNoTerminalSendsIsTyping) {
   const SplitCase cases[] = {
-      {"st's Ctrl+Delete, then three letters typed at once",
-       {"\x1b[M", kBurstEnd, "abc"},
-       {0, 147, 'a', 'b', 'c'}},
       {"st's Ctrl+Delete, then three letters after a pause",
        {"\x1b[M", kPause, "abc"},
        {0, 147, 'a', 'b', 'c'}},
-      {"X10 cut where the terminal's write ended",
-       {"\x1b[M a", kBurstEnd, "b"},
-       {0, 147, ' ', 'a', 'b'}},
-      {"SGR cut where the terminal's write ended",
-       {"\x1b[<0;1", kBurstEnd, "2;5M"},
-       {0, 26, '<', '0', ';', '1', '2', ';', '5', 'M'}},
       {"X10 broken off by a pause", {"\x1b[M a", kPause, "b"}, {0, 147, ' ', 'a', 'b'}},
       {"X10 broken off by the end of the input", {"\x1b[M !"}, {0, 147, ' ', '!'}},
       {"X10 with a control byte where a field goes", {"\x1b[M\x1b[Ax"}, {0, 147, 0, 72, 'x'}},
@@ -297,7 +281,9 @@ TEST(KeyDecoder, KeyboardProtocolsCountAsWithout) {
       {"kitty: Shift, Ctrl, Alt, Caps Lock alone",
        "\x1b[57441;2u\x1b[57442;5u\x1b[57443;3u\x1b[57358u",
        {}},
-      {"kitty: Super alone is the Windows key", "\x1b[57444;9u", {0, 91}},
+      {"kitty: Super, Hyper, Meta, AltGr alone, as without the protocol",
+       "\x1b[57444;9u\x1b[57445;17u\x1b[57450u\x1b[57453u",
+       {}},
       {"kitty: keypad 5, keypad Enter, keypad /",
        "\x1b[57404u\x1b[57414u\x1b[57410u",
        {'5', 0, 28, 0, 53}},
@@ -308,6 +294,55 @@ TEST(KeyDecoder, KeyboardProtocolsCountAsWithout) {
       {"modifyOtherKeys: Alt+a", "\x1b[27;3;97~", {0, 30}},
   };
   for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
+}
+
+// With kitty's event types on (flags 2), every key is reported again when it is let go: the
+// release is no key, whatever the key, also where the press came as the key's text.
+TEST(KeyDecoder, AReleaseIsNoKey) {
+  const Case cases[] = {
+      {"a letter", "a\x1b[97;1:3u", {'a'}},
+      {"a letter with Shift", "A\x1b[97;2:3u", {'A'}},
+      {"Up", "\x1b[A\x1b[1;1:3A", {0, 72}},
+      {"F5", "\x1b[15~\x1b[15;1:3~", {0, 63}},
+      {"keypad End", "\x1b[57424u\x1b[57424;1:3u", {0, 79}},
+      {"keypad Enter", "\x1b[57414u\x1b[57414;1:3u", {0, 28}},
+      {"keypad 5 typed as its text", "5\x1b[57404;1:3u", {'5'}},
+      {"keypad / typed as its text", "/\x1b[57410;1:3u", {'/'}},
+      {"Print, Pause, Menu, F13",
+       "\x1b[57361u\x1b[57361;1:3u\x1b[57362u\x1b[57362;1:3u\x1b[57363u\x1b[57363;1:3u"
+       "\x1b[57376u\x1b[57376;1:3u",
+       {0, 255, 0, 255, 0, 255, 0, 255}},
+      {"Ctrl+C let go is no second Ctrl+C", "\x1b[99;5u\x1b[99;5:3u", {3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
+}
+
+// xterm's modifyCursorKeys and modifyFunctionKeys at 3 mark every modified arrow, Home, End and
+// F-key with '>': each counts as the same key without the mark, and no reply.
+TEST(KeyDecoder, KeysMarkedAsPrivateCountAsWithout) {
+  struct Key {
+    const char* name;
+    std::string number;  // before the modifiers
+    char final;
+  };
+  std::vector<Key> keys = {{"Up", "1", 'A'},   {"Down", "1", 'B'}, {"Right", "1", 'C'},
+                           {"Left", "1", 'D'}, {"Home", "1", 'H'}, {"End", "1", 'F'},
+                           {"F1", "1", 'P'},   {"F2", "1", 'Q'},   {"F3", "1", 'R'},
+                           {"F4", "1", 'S'}};
+  const char* tilde[] = {"15", "17", "18", "19", "20", "21", "23", "24"};  // F5-F12
+  for (int i = 0; i < 8; ++i) keys.push_back({"F5-F12", tilde[i], '~'});
+  for (const Key& k : keys) {
+    for (const char* mods : {"2", "3", "5"}) {  // Shift, Alt, Ctrl
+      const std::string plain = "\x1b[" + k.number + ";" + mods + k.final;
+      const std::string marked = "\x1b[>" + k.number + ";" + mods + k.final;
+      const std::vector<int> got = keys_of(marked);
+      ASSERT_EQ(got.size(), 2u) << k.name << " " << mods;
+      EXPECT_EQ(got[0], 0) << k.name << " " << mods;
+      EXPECT_EQ(got, keys_of(plain)) << k.name << " " << mods;
+    }
+  }
+  EXPECT_EQ(keys_of("\x1b[>1;2A\x1b[>15;5~"), (std::vector<int>{0, 72, 0, 98}))
+      << "Shift+Up, Ctrl+F5";
 }
 
 // The control character of a protocol's key is marked, so that the terminal's side can raise the

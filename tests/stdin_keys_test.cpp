@@ -1,5 +1,5 @@
 // Keys from standard input's bytes as they arrive over time: the bytes of one key may come in
-// several writes, and a pause or the end of a write decides what a partial sequence is. Standard
+// several writes, and only a pause decides what a partial sequence is. Standard
 // input is a pipe here, written by a thread of the test.
 #include "stdin_keys.h"
 
@@ -71,12 +71,25 @@ TEST(StdinKeys, TimingDecidesWhatAPartialSequenceIs) {
   const Case cases[] = {
       {"an arrow whose bytes come 10 ms apart", {{0ms, "\x1b"}, {10ms, "["}, {10ms, "A"}}, {0, 72}},
       {"an Esc, then a letter after the time-out", {{0ms, "\x1b"}, {200ms, "a"}}, {27, 'a'}},
-      {"st's Ctrl+Delete, then letters typed 20 ms later",
-       {{0ms, "\x1b[M"}, {20ms, "abc"}},
+      {"st's Ctrl+Delete, then letters typed 200 ms later",
+       {{0ms, "\x1b[M"}, {200ms, "abc"}},
        {0, 147, 'a', 'b', 'c'}},
       {"a mouse report in one write", {{0ms, "\x1b[M !!"}, {20ms, "x"}}, {'x'}},
+      {"an X10 mouse report cut off by a pause",
+       {{0ms, "\x1b[M "}, {200ms, "!!"}},
+       {0, 147, ' ', '!', '!'}},
   };
   for (const Case& c : cases) EXPECT_EQ(keys_for(c.writes), c.chars) << c.what;
+}
+
+// Over a serial line or a slow link each byte may come in a read of its own: a report is whole
+// when its last byte comes within the time-out, wherever the reads end.
+TEST(StdinKeys, AReportOverAPacedLineIsNoKey) {
+  for (const std::string report : {"\x1b[M !!", "\x1b[<0;12;5M", "\x1b[<0;12;5m"}) {
+    std::vector<Write> writes;
+    for (char b : report + "x") writes.push_back({1ms, std::string(1, b)});
+    EXPECT_EQ(keys_for(writes), (std::vector<int>{'x'})) << report.substr(1);
+  }
 }
 
 }  // namespace

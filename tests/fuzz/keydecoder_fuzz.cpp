@@ -1,6 +1,6 @@
 // Fuzzes the key input as the terminal drives it: any bytes, delivered in any split across reads,
-// some of them ending where the terminal's write ended, with time-outs in between. Every byte is consumed, a full buffer always gives way, no read waits
-// forever, and no more keys come out than bytes went in.
+// with time-outs in between. Every byte is consumed, a full buffer always gives way, no read
+// waits forever, and no more keys come out than bytes went in.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +18,8 @@ void require(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  // The first two bytes choose the reads' sizes, which reads drain the input, the time-outs and
-  // the charset; the rest is input.
+  // The first two bytes choose the reads' sizes, the time-outs and the charset; the rest is
+  // input.
   const uint8_t split = data[0];
   const uint8_t timeouts = data[1];
   data += 2;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chunk > keys.room()) chunk = keys.room();
     require(chunk > 0);  // a full buffer always holds something decodable
     std::memcpy(keys.space(), data + fed, chunk);
-    keys.added(chunk, (split & 0x40) != 0 && (round & 1) != 0);
+    keys.added(chunk);
     fed += chunk;
     take_all();
     if ((timeouts >> (round % 8)) & 1) {  // no byte came within the time-out
