@@ -275,7 +275,11 @@ plant "ISIG kept on a terminal that is not the controlling one" quick platforms/
 plant "the way out forgets the scroll region's reset" quick platforms/posix/tty.cpp \
   $'    reset_scroll_region();\n    g_region = 0;' '    g_region = 0;'
 plant "the placement modes not reset before the first output" quick platforms/terminal_screen.cpp \
-  $'  drawn_ = true;\n  append(kWholeScreenPlacement);' '  drawn_ = true;'
+  $'  drawn_ = true;\n  append(kEarlierModesReset);' '  drawn_ = true;'
+plant "the line-drawing set left in G0" quick platforms/escapes.h \
+  '"\x1b[?6l\x1b[?69l\x1b[r\x1b(B\x0f";' '"\x1b[?6l\x1b[?69l\x1b[r\x0f";'
+plant "Shift Out left in force" quick platforms/escapes.h \
+  '"\x1b[?6l\x1b[?69l\x1b[r\x1b(B\x0f";' '"\x1b[?6l\x1b[?69l\x1b[r\x1b(B";'
 plant "a line end on the next row sent as a line feed alone" quick platforms/terminal_screen.cpp \
   $'    } else if (x == 1 && y == at_y_ + 1) {\n      append("\\r\\n");' \
   $'    } else if (x == 1 && y == at_y_ + 1) {\n      append("\\n");'

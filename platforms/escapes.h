@@ -7,11 +7,14 @@
 
 namespace Escapes {
 
-// What an earlier program may have left that moves where the rows land, put right before the
-// first output and every redraw: origin mode off (rows counted from the screen's top), left and
-// right margins off (which drops them), the scroll region the whole screen (which homes the
-// cursor). None of them can be read back without a query, so the end leaves them so.
-inline constexpr std::string_view kWholeScreenPlacement = "\x1b[?6l\x1b[?69l\x1b[r";
+// What an earlier program may have left that changes where the rows land or what the letters
+// look like, put right before the first output and every redraw: origin mode off (rows counted
+// from the screen's top), left and right margins off (which drops them), the scroll region the
+// whole screen (which homes the cursor), G0 the ASCII set and Shift In (a crashed full-screen
+// program or a binary file on the screen can leave DEC line drawing, which turns lowercase
+// letters into box pieces). None of them can be read back without a query, so the end leaves
+// them so.
+inline constexpr std::string_view kEarlierModesReset = "\x1b[?6l\x1b[?69l\x1b[r\x1b(B\x0f";
 // The cursor to row 1, column 1.
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 // Blanks the whole screen; the cursor stays.

@@ -12,7 +12,7 @@ namespace {
 
 using Escapes::kClearScreen;
 using Escapes::kCursorHome;
-using Escapes::kWholeScreenPlacement;
+using Escapes::kEarlierModesReset;
 using Escapes::kWholeScreenScrolls;
 
 uint32_t smaller(uint32_t a, uint32_t b) {
@@ -160,7 +160,7 @@ void TerminalScreen::set_region(bool window_rows) {
 void TerminalScreen::begin_output() {
   if (drawn_) return;
   drawn_ = true;
-  append(kWholeScreenPlacement);
+  append(kEarlierModesReset);
   region_ = false;
   cursor_known_ = false;
 }
@@ -209,7 +209,7 @@ void TerminalScreen::redraw() {
   redraw_ = false;
   out_.discard();  // what was queued is in the cells
   // The shell and its programs may have changed the modes while the program was stopped.
-  append(kWholeScreenPlacement);
+  append(kEarlierModesReset);
   region_ = false;
   set_region(fits() && term_rows_ > rows_);
   const uint32_t shown_rows = smaller(rows_, term_rows_);

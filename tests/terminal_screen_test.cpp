@@ -36,8 +36,9 @@ void write(const std::string& s) {
   Runtime::out_end();
 }
 
-// Before the first output and every redraw: origin mode, margins and scroll region put right.
-const std::string kPlace = "\x1b[?6l\x1b[?69l\x1b[r";
+// Before the first output and every redraw: origin mode, margins, scroll region and the character
+// set put right.
+const std::string kPlace = "\x1b[?6l\x1b[?69l\x1b[r\x1b(B\x0f";
 
 TEST(TerminalScreen, BytesOfEachKindOfOutput) {
   struct Case {
@@ -88,11 +89,13 @@ TEST(TerminalScreen, BytesOfEachKindOfOutput) {
   }
 }
 
-// An earlier program may leave a scroll region, left and right margins and origin mode in force:
-// the window is drawn as on a terminal without them.
+// An earlier program may leave a scroll region, left and right margins, origin mode and DEC line
+// drawing (in G0, or in G1 with Shift Out) in force: the window is drawn as on a terminal without
+// them.
 TEST(TerminalScreen, ModesLeftByAnEarlierProgramMoveNothing) {
-  const std::string earlier[] = {"\x1b[3;6r", "\x1b[?69h\x1b[3;8s", "\x1b[?6h",
-                                 "\x1b[3;6r\x1b[?69h\x1b[3;8s\x1b[?6h"};
+  const std::string earlier[] = {"\x1b[3;6r", "\x1b[?69h\x1b[3;8s",
+                                 "\x1b[?6h",  "\x1b[3;6r\x1b[?69h\x1b[3;8s\x1b[?6h",
+                                 "\x1b(0",    "\x1b)0\x0e"};
   auto run = [](Rig& rig) {
     Console::CLRSCR();
     for (int i = 1; i <= 10; ++i) write("line " + std::to_string(i) + "\r\n");
@@ -145,6 +148,9 @@ TEST(TerminalScreen, DrawnAgainAfterResizeAndContinue) {
        kPlace + "\x1b[H\x1b[2J\x1b[1;1Hklm\x1b[2;1Hnop\x1b[2;4H", "klm\nnop\n", 4, 2},
       {"continued: the shell's lines are gone, the cursor where the program left it", 10, 3,
        "ab\r\ncd", [](VtTerminal& t) { t.stop_and_continue("\r\n[1]+ Stop\r\n$ fg\r\n"); },
+       kPlace + "\x1b[H\x1b[2J\x1b[1;1Hab\x1b[2;1Hcd\x1b[2;3H", "ab\ncd\n\n", 3, 2},
+      {"continued after a program left line drawing on: letters again", 10, 3, "ab\r\ncd",
+       [](VtTerminal& t) { t.stop_and_continue("\x1b)0\x0e$ "); },
        kPlace + "\x1b[H\x1b[2J\x1b[1;1Hab\x1b[2;1Hcd\x1b[2;3H", "ab\ncd\n\n", 3, 2},
       {"a resize to the same size draws nothing", 10, 3, "ab",
        [](VtTerminal& t) { t.resize(10, 3); }, "", "ab\n\n\n", 3, 1},

@@ -83,6 +83,16 @@ void VtTerminal::earlier_program(const std::string& text) {
   for (char c : text) feed(static_cast<uint8_t>(c));
 }
 
+// DEC's line-drawing set: 0x60 to 0x7E are a diamond, a checkerboard, symbols and box pieces;
+// lowercase letters among them.
+std::string VtTerminal::line_drawing(uint8_t b) {
+  static const char* const kGlyphs[] = {"◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘",
+                                        "┐", "┌", "└", "┼", "⎺", "⎻", "─", "⎼", "⎽", "├", "┤",
+                                        "┴", "┬", "│", "≤", "≥", "π", "≠", "£", "·"};
+  if (b < 0x60 || b > 0x7E) return std::string(1, static_cast<char>(b));
+  return kGlyphs[b - 0x60];
+}
+
 void VtTerminal::home() {
   cx_ = origin_ ? left_ : 1;
   cy_ = origin_ ? top_ : 1;
@@ -122,8 +132,9 @@ void VtTerminal::put(const std::string& ch) {
 void VtTerminal::feed(uint8_t b) {
   if (in_escape_) {
     esc_ += static_cast<char>(b);
-    const bool csi = esc_.size() >= 1 && esc_[0] == '[';
-    if (!csi || (esc_.size() > 1 && b >= 0x40 && b <= 0x7E)) {
+    const bool csi = esc_[0] == '[';
+    const bool designation = esc_[0] == '(' || esc_[0] == ')';  // one more byte: the set
+    if (designation ? esc_.size() == 2 : !csi || (esc_.size() > 1 && b >= 0x40 && b <= 0x7E)) {
       in_escape_ = false;
       escape(esc_);
     }
@@ -151,9 +162,13 @@ void VtTerminal::feed(uint8_t b) {
     case '\n':
       line_feed();
       break;
+    case 0x0E:  // Shift Out
+    case 0x0F:  // Shift In
+      shifted_ = b == 0x0E ? 1 : 0;
+      break;
     default:
       if (b >= 0x20) {
-        put(std::string(1, static_cast<char>(b)));
+        put(line_drawing_[shifted_] ? line_drawing(b) : std::string(1, static_cast<char>(b)));
       } else {
         unknown.push_back("control " + std::to_string(b));
       }
@@ -161,6 +176,10 @@ void VtTerminal::feed(uint8_t b) {
 }
 
 void VtTerminal::escape(const std::string& seq) {
+  if (seq.size() == 2 && (seq[0] == '(' || seq[0] == ')')) {
+    line_drawing_[seq[0] == ')'] = seq[1] == '0';
+    return;
+  }
   if (seq == "7") {
     saved_x_ = cx_;
     saved_y_ = cy_;

@@ -2,8 +2,9 @@
 // them as a terminal emulator would, on a grid of cells, for the few sequences a terminal screen
 // may send (cursor position, clear, scroll region, save and restore of the cursor, CR, LF and
 // UTF-8 text with the wrap at the right edge), and for the modes an earlier program may leave
-// that move where rows land (origin mode, left and right margins). Anything else it meets is
-// recorded as unknown.
+// that move where rows land (origin mode, left and right margins) or change what letters look
+// like (DEC line drawing in G0 or G1, Shift Out and In). Anything else it meets is recorded as
+// unknown.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,7 @@ class VtTerminal final : public Platforms::TerminalPort {
   void feed(uint8_t b);
   void escape(const std::string& seq);
   void put(const std::string& ch);
+  static std::string line_drawing(uint8_t b);
   void line_feed();
   void clear();
   void home();
@@ -74,6 +76,8 @@ class VtTerminal final : public Platforms::TerminalPort {
   bool margins_mode_ = false;  // left and right margins may be set
   uint32_t left_ = 1, right_;
   uint32_t saved_x_ = 1, saved_y_ = 1;
+  bool line_drawing_[2] = {false, false};  // G0 and G1 hold DEC line drawing
+  int shifted_ = 0;                        // the set in use: 0 (Shift In) or 1 (Shift Out)
   bool resized_ = false, continued_ = false;
   std::string esc_;  // an escape sequence being read
   bool in_escape_ = false;

@@ -78,11 +78,34 @@ keys x
 wait_for_screen "$(first_new_line 2)"
 settle
 check "two mouse clicks and a key: one step" equals "$(plain)" "$(window_after 2 25)"
+# Over a slow line a click's bytes come one read at a time: still no key.
+for b in 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 4d 20 21 21; do
+  keys -H "$b"
+  sleep 0.005
+done
+keys y
+wait_for_screen "$(first_new_line 3)"
+settle
+check "a click whose bytes come one at a time, then a key: one step" \
+  equals "$(plain)" "$(window_after 3 25)"
 keys C-c
 check "mouse reports: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "mouse reports: terminal settings as found" settings_unchanged
 
 # ---- What an earlier program left on the terminal -------------------------------------------
+# DEC line drawing in G0, or in G1 with Shift Out (a crashed full-screen program, a binary file
+# on the screen): the letters are letters, no cell is drawn from the line-drawing set (tmux marks
+# such cells with Shift Out in what it captures).
+no_line_drawing() { ! t capture-pane -p -e -t main | grep -q $'\x0e'; }
+for set in '\033(0' '\033)0\016'; do
+  STTY_BEFORE="printf '$set'" start 80 25
+  wait_for_screen "$STEP_ONE"
+  settle
+  check "line drawing left on ($set): step 1 in letters" no_line_drawing
+  keys C-c
+  check "line drawing left on ($set): Ctrl+C ends it" equals "$(wait_for_status)" "130"
+done
+
 # A scroll region and origin mode: the window is drawn as on a clean terminal.
 
 STTY_BEFORE="printf '\\033[5;15r\\033[?6h'" start 80 25
@@ -114,6 +137,13 @@ wait_for_screen "$(first_new_line 5)"
 settle
 check "a colour reply and device attributes, then a key: one step" \
   equals "$(plain)" "$(window_after 5 25)"
+# kitty's protocol with event types: keypad End pressed and let go is one special key (steps 6
+# and 7), Super alone none; xterm's Shift+Up marked by modifyCursorKeys=3 one more (8 and 9).
+keys -l $'\e[57424u\e[57424;1:3u\e[57444;9u\e[57444;9:3u\e[>1;2A'
+wait_for_screen "$(first_new_line 9)"
+settle
+check "kitty's keypad End, its release, Super alone, xterm's marked Shift+Up: four steps" \
+  equals "$(plain)" "$(window_after 9 25)"
 # A keyboard protocol left on: Ctrl+C comes as kitty's sequence and still ends the run.
 keys -H 1b 5b 39 39 3b 35 75
 check "kitty's Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
