@@ -272,6 +272,10 @@ plant "the quit character raises SIGINT" quick platforms/posix/tty.cpp \
   'is(VINTR) ? SIGINT : is(VQUIT) ? SIGQUIT' 'is(VINTR) ? SIGINT : is(VQUIT) ? SIGINT'
 plant "ISIG kept on a terminal that is not the controlling one" quick platforms/posix/tty.cpp \
   $'      in->program.c_lflag &= ~static_cast<tcflag_t>(ISIG);\n' ''
+plant "a hang-up without SIGHUP read as the end of the input" quick platforms/posix/tty.cpp \
+  '  if (g_input != nullptr) raise(SIGHUP);' ''
+plant "a hang-up without SIGHUP in a write a refused output" quick platforms/posix/tty.cpp \
+  'poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) raise(SIGHUP);' 'poll(&p, 1, 0) == 1 && false) raise(SIGHUP);'
 plant "the way out forgets the scroll region's reset" quick platforms/posix/tty.cpp \
   $'    reset_scroll_region();\n    g_region = 0;' '    g_region = 0;'
 plant "the placement modes not reset before the first output" quick platforms/terminal_screen.cpp \

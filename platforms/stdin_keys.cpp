@@ -10,17 +10,23 @@ constexpr int kLoneEscMs = 50;
 
 }  // namespace
 
+void StdinKeys::end() {
+  if (keys_.ended()) return;
+  if (ended_ != nullptr) ended_();
+  keys_.end();
+}
+
 void StdinKeys::take_ready_bytes() {
   if (keys_.room() == 0) return;
   const Os::Wait w = Os::wait_stdin(0);
   if (w == Os::Wait::Ended) {
-    keys_.end();
+    end();
   } else if (w == Os::Wait::Ready) {
     const long n = Os::read_stdin(keys_.space(), keys_.room());
     if (n > 0) {
       keys_.added(static_cast<size_t>(n));
     } else if (n == 0) {
-      keys_.end();
+      end();
     }
   }
 }
@@ -45,7 +51,7 @@ void StdinKeys::wait() {
     if (Os::wait_stdin(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();
     return;
   }
-  if (Os::wait_stdin(-1) == Os::Wait::Ended) keys_.end();
+  if (Os::wait_stdin(-1) == Os::Wait::Ended) end();
 }
 
 }  // namespace Platforms

@@ -13,9 +13,12 @@ class StdinKeys final : public Console::KeySource {
   // signal that the terminal did not raise, and has raised it; the key is then no key.
   // `from_protocol`: the key came encoded by a keyboard protocol.
   using SignalKey = bool (*)(uint8_t ch, bool from_protocol);
+  // Told once when standard input ends, before the end-of-input key is given.
+  using Ended = void (*)();
 
-  explicit StdinKeys(const KeyDecoder::Config& config, SignalKey signal_key = nullptr)
-      : keys_(config), signal_key_(signal_key) {}
+  explicit StdinKeys(const KeyDecoder::Config& config, SignalKey signal_key = nullptr,
+                     Ended ended = nullptr)
+      : keys_(config), signal_key_(signal_key), ended_(ended) {}
 
   bool read_event(Console::InputEvent& e) override;
   // Returns when read_event may have something new, or a signal came meanwhile.
@@ -23,9 +26,11 @@ class StdinKeys final : public Console::KeySource {
 
  private:
   void take_ready_bytes();
+  void end();
 
   ByteKeys::Queue keys_;
   SignalKey signal_key_;
+  Ended ended_;
 };
 
 }  // namespace Platforms

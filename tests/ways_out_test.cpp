@@ -100,13 +100,29 @@ TEST(WaysOut, SignalKeysOnATerminalThatIsNotTheControllingOne) {
   EXPECT_TRUE(p.settings_unchanged());
 }
 
-// The terminal closed at a key wait: the program ends by the hang-up and leaves nothing running.
-TEST(WaysOut, TerminalClosedAtAKeyWait) {
-  ProgramOnPty p(KARTYAS_BIN);
-  ASSERT_TRUE(p.wait_for(kStepOne));
-  p.hang_up();
-  const int status = p.wait_end();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+// The terminal closed at a key wait, or while the program is held in a write: the program ends
+// by the hang-up, with no run-time error, and leaves nothing running. A terminal that is not the
+// controlling one (setsid; a window whose converter does not make its terminal the controlling
+// one) sends no SIGHUP, only failed reads and writes: the end is the same.
+TEST(WaysOut, TerminalClosed) {
+  for (const bool controlling : {true, false}) {
+    for (const bool in_a_write : {false, true}) {
+      const std::string what = std::string(controlling ? "controlling" : "not controlling") +
+                               (in_a_write ? ", in a write" : ", at a key wait");
+      ProgramOptions options;
+      options.controlling = controlling;
+      ProgramOnPty p(KARTYAS_BIN, options);
+      ASSERT_TRUE(p.wait_for(kStepOne)) << what;
+      if (in_a_write) {
+        p.stall();
+        p.send("x");
+        p.read_for(300);  // not reading: the program is held in its write
+      }
+      p.hang_up();
+      const int status = p.wait_end();
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << what << ": " << status;
+    }
+  }
 }
 
 // A fault ends through the error stop, with the terminal given back before its report. The

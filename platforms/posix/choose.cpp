@@ -20,7 +20,11 @@ namespace {
 // The terminal on standard output, its size and its signals as the tty module watches them.
 class Terminal final : public TerminalPort {
  public:
-  bool write(const char* bytes, size_t n) override { return stdout_.write(bytes, n); }
+  bool write(const char* bytes, size_t n) override {
+    if (stdout_.write(bytes, n)) return true;
+    Tty::output_refused();
+    return false;
+  }
   bool size(uint32_t& cols, uint32_t& rows) override {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
@@ -75,7 +79,7 @@ bool cursor_addressing() {
 Console::Platform& choose() {
   Charset::init_from_locale();
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
-  static StdinKeys keys(config, Tty::signal_key);
+  static StdinKeys keys(config, Tty::signal_key, Tty::input_ended);
   const bool input_tty = isatty(STDIN_FILENO);
   if (isatty(STDOUT_FILENO) && cursor_addressing()) {
     static Terminal terminal;

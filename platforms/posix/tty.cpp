@@ -296,6 +296,15 @@ bool signal_key(uint8_t ch, bool from_protocol) {
   return true;
 }
 
+void input_ended() {
+  if (g_input != nullptr) raise(SIGHUP);
+}
+
+void output_refused() {
+  pollfd p{g_screen_fd, POLLOUT, 0};
+  if (g_screen_fd >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) raise(SIGHUP);
+}
+
 void give_back() {
   // In the background the terminal is the shell's: its settings are not the program's to change,
   // and a change would stop the program instead of ending it.

@@ -26,6 +26,14 @@ void take(bool input_tty, Output output);
 // a service manager): there the program's mode takes the keys' signals over.
 bool signal_key(uint8_t ch, bool from_protocol);
 
+// Standard input has ended, or the screen refused output. On a terminal that has hung up (its
+// window closed) the run ends as on its controlling terminal: by SIGHUP. A terminal that is not
+// the program's controlling one sends none, only failed reads and writes, so the program raises
+// it (on the controlling one it may come just after the failure). Where SIGHUP is ignored
+// (nohup), the run goes on as before: with the end of the input, or the refused output's error.
+void input_ended();
+void output_refused();
+
 // Everything back as found: the scroll region reset, then the settings. Async-signal-safe; does
 // nothing when nothing is in force.
 void give_back();
