@@ -103,14 +103,20 @@ TEST(WaysOut, SignalKeysOnATerminalThatIsNotTheControllingOne) {
 // The terminal closed at a key wait, or while the program is held in a write: the program ends
 // by the hang-up, with no run-time error, and leaves nothing running. A terminal that is not the
 // controlling one (setsid; a window whose converter does not make its terminal the controlling
-// one) sends no SIGHUP, only failed reads and writes: the end is the same.
+// one) sends no SIGHUP, only failed reads and writes: the end is the same, also when the output
+// goes to a pipe and only the keys come from the terminal.
 TEST(WaysOut, TerminalClosed) {
+  enum When { AtAKeyWait, InAWrite, KeysOnlyFromIt };
   for (const bool controlling : {true, false}) {
-    for (const bool in_a_write : {false, true}) {
+    for (const When when : {AtAKeyWait, InAWrite, KeysOnlyFromIt}) {
+      const bool in_a_write = when == InAWrite;
       const std::string what = std::string(controlling ? "controlling" : "not controlling") +
-                               (in_a_write ? ", in a write" : ", at a key wait");
+                               (in_a_write           ? ", in a write"
+                                : when == AtAKeyWait ? ", at a key wait"
+                                                     : ", the output to a pipe");
       ProgramOptions options;
       options.controlling = controlling;
+      options.output_to_pipe = when == KeysOnlyFromIt;
       ProgramOnPty p(KARTYAS_BIN, options);
       ASSERT_TRUE(p.wait_for(kStepOne)) << what;
       if (in_a_write) {
