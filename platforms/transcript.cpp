@@ -63,7 +63,7 @@ void Transcript::shutdown() {
 
 void Transcript::newlines_to(uint32_t y) {
   while (line_ < static_cast<int64_t>(y)) {
-    out_.append("\n");
+    out_.append(line_end_);
     ++line_;
     wrote_any_ = true;
   }

@@ -1,6 +1,7 @@
 // The plain transcript: the platform when standard output is not a terminal (a file, a pipe, a
-// terminal without cursor addressing). The text of the run in the locale's characters, one line
-// feed per line end and a form feed per new page; no cursor, no screen.
+// terminal without cursor addressing). The text of the run in the locale's characters, the
+// system's line end per line (a line feed, or CR LF on Windows) and a form feed per new page; no
+// cursor, no screen.
 #pragma once
 
 #include "outbuf.h"
@@ -10,7 +11,8 @@ namespace Platforms {
 
 class Transcript : public Console::Platform {
  public:
-  Transcript(ByteSink& sink, Console::KeySource& keys) : keys_(keys), out_(sink) {}
+  Transcript(ByteSink& sink, Console::KeySource& keys, std::string_view line_end = "\n")
+      : keys_(keys), out_(sink), line_end_(line_end) {}
 
   Console::ScreenInfo screen_info() override;
   void get_cursor(uint32_t& x, uint32_t& y) override;
@@ -28,6 +30,7 @@ class Transcript : public Console::Platform {
 
   Console::KeySource& keys_;
   OutBuffer out_;
+  std::string_view line_end_;
   uint32_t x_ = 1, y_ = 1;  // where the console has put its cursor
   int64_t line_ = 1;        // the row the text has reached
   bool wrote_any_ = false;  // any text yet: no form feed before the first page

@@ -56,7 +56,8 @@ Console::Platform& choose() {
     if (window.usable()) return window;
   }
   static StdoutSink stdout_sink;
-  static KeyboardTranscript transcript(stdout_sink, keys);
+  // Text in a file or a pipe has CR LF line ends, as the console's own programs write it.
+  static KeyboardTranscript transcript(stdout_sink, keys, "\r\n");
   return transcript;
 }
 

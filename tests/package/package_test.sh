@@ -132,6 +132,20 @@ fi
 
 # ---- The Windows zip and its -debug zip -----------------------------------------------------
 
+# icon_widths EXE: the widths of the images in the exe's icon group, in its order: the group's
+# data (type 0x0e) read out of the resource section, 6 bytes of header, then 14 an image.
+icon_widths() {
+  local rsrc=$WORK/rsrc.bin base vma leaf off count i
+  x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$1" "$rsrc" || return 1
+  base=$("$OBJDUMP" -p "$1" | awk '$1 == "ImageBase" {print $2}')
+  vma=$("$OBJDUMP" -h "$1" | awk '$2 == ".rsrc" {print $4}')
+  leaf=$("$OBJDUMP" -p "$1" | awk '/Entry: ID: 0x00000e/ {g = 1} g && /Leaf: Addr:/ {print $4; exit}')
+  off=$((${leaf%,} - (0x$vma - 0x$base)))
+  count=$(od -An -tu2 -j $((off + 4)) -N2 "$rsrc")
+  for ((i = 0; i < count; i++)); do od -An -tu1 -j $((off + 6 + 14 * i)) -N1 "$rsrc"; done |
+    tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
 folder=kartyas-$VERSION
 check "the zip holds a folder kartyas-<version> with the program, its texts and its notices" \
   equals "$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')" \
@@ -162,6 +176,9 @@ if command -v "$OBJDUMP" >/dev/null; then
   types=$("$OBJDUMP" -p "$exe" | sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0000\(..\),.*/\1/p' | tr '\n' ' ')
   check "its resources: an icon, version information and a manifest" \
     bash -c "[[ '$types' == *0e* && '$types' == *10* && '$types' == *18* ]]"
+  # The widths in its icon group (0 stands for 256): 16 and 32 for lists and the taskbar, 24 for
+  # 150 % scaling, 48 for large icons, 256 for Explorer's largest views.
+  check "its icon has images of 16, 24, 32, 48 and 256 px" equals "$(icon_widths "$exe")" "16 24 32 48 0"
   resources=$(strings -el "$exe")
   check "its version resource carries the project's version" \
     bash -c "grep -A1 -x FileVersion <<<\"\$1\" | grep -qx '$VERSION'" _ "$resources"
@@ -171,7 +188,9 @@ fi
 if [ -x "$WINE" ]; then
   export WINEPREFIX=${WINEPREFIX:-$(dirname "$ZIP")/wineprefix} WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  last=$("$WINE" "$exe" </dev/null 2>/dev/null | tail -n 1)
+  # Text for a file or a pipe is in the console's code page (here none: the OEM one, 437),
+  # with CR LF line ends.
+  last=$("$WINE" "$exe" </dev/null 2>/dev/null | iconv -f CP437 | tr -d '\r' | tail -n 1)
   check "the zipped kartyas.exe runs its transcript to the end under Wine" \
     equals "${PIPESTATUS[0]} $last" "0 $closing"
   report=$("$WINE" "$exe" </dev/null 2>&1 >/dev/full | tr -d '\r')
@@ -179,6 +198,20 @@ if [ -x "$WINE" ]; then
   check "a fault in the zipped kartyas.exe: its location, with kartyas.debug beside it, names a function" \
     test -n "$where" -a "$where" != "??"
   echo "  the report: $report; addr2line: $where"
+  # README.txt's commands as a user types them in the zip's folder, each written to work in
+  # Command Prompt and PowerShell alike (Wine has no PowerShell: its cmd runs them, each from a
+  # batch file, which takes a line as typed).
+  mapfile -t commands < <(tr -d '\r' <"$WORK/zip/$folder/README.txt" |
+    sed -n 's/^    \(\.\\kartyas.*\|cmd \/c .*\)$/\1/p')
+  check "README.txt shows how to start it, write the deal to a file and read it" \
+    equals "${#commands[@]}" "4"
+  for command in "${commands[@]}"; do
+    printf '@%s\r\n' "$command" >"$WORK/zip/$folder/typed.cmd"
+    (cd "$WORK/zip/$folder" && "$WINE" cmd /c typed.cmd </dev/null >"$WORK/said" 2>&1)
+    check "README.txt's $command: status 0 in the zip's folder" equals "$?" "0"
+  done
+  check "and deal.txt holds the deal in the console's code page (437 here) with CR LF" \
+    cmp "$WORK/zip/$folder/deal.txt" <(record_text | iconv -t CP437 | sed 's/$/\r/')
   "$(dirname "$WINE")/wineserver64" -k 2>/dev/null
 fi
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# kartyas.exe under Wine: its transcript is byte for byte the Linux program's, and in a real
-# terminal (tmux, through Wine's console) the first step shows as on Linux and 34 keys end it.
+# kartyas.exe under Wine: its transcript is the Linux program's, in the console's code page with
+# CR LF line ends, and in a real terminal (tmux, through Wine's console) the first step shows as
+# on Linux and 34 keys end it; piped to `more` or written to a file and shown by `type`, the text
+# reads right at code pages 852 and 65001.
 # A child of the test suite that fails a check ends with its number, and its locations resolve
 # with the mingw addr2line to the function that failed.
 # Usage: wine_test.sh path/to/kartyas.exe path/to/linux/kartyas
@@ -22,12 +24,17 @@ STEP_ONE=$(last_line 1)
 
 # ---- The transcript -------------------------------------------------------------------------
 
+# Text for a file or a pipe is written as the console's own programs write it: in the console's
+# output code page, with CR LF line ends. Started from here there is no console: the OEM code
+# page, 437 in Wine's default locale.
+as_windows_text() { iconv -f UTF-8 -t "$1" | sed 's/$/\r/'; }
 "$WINE" "$EXE" </dev/null >"$WORK/windows.txt" 2>/dev/null
 status=$?
 LC_ALL=C.UTF-8 "$LINUX" </dev/null >"$WORK/linux.txt"
 check "transcript under Wine ends with status 0" equals "$status" "0"
-check "transcript byte for byte the Linux one" cmp "$WORK/windows.txt" "$WORK/linux.txt"
-check "and the record's text" cmp "$WORK/windows.txt" <(record_text)
+check "transcript: the Linux one in code page 437 with CR LF line ends" \
+  cmp "$WORK/windows.txt" <(as_windows_text CP437 <"$WORK/linux.txt")
+check "and the record's text" cmp "$WORK/windows.txt" <(record_text | as_windows_text CP437)
 
 # A refused or closed standard output ends the run with 101, as on Linux.
 "$WINE" "$EXE" </dev/null >/dev/full 2>/dev/null
@@ -44,14 +51,14 @@ mkfifo "$WORK/keys"
 piped=$!
 exec 7>"$WORK/keys"
 printf 'a\033OPb' >&7
-up_to_the_fifth_wait() { cmp -s "$WORK/piped.txt" <(text_before 5); }
+up_to_the_fifth_wait() { cmp -s "$WORK/piped.txt" <(text_before 5 | as_windows_text CP437); }
 wait_until up_to_the_fifth_wait
 sleep 1
 check "four characters through an open pipe: the text up to the fifth wait" up_to_the_fifth_wait
 exec 7>&-
 wait "$piped"
 check "the end of the input: status 0" equals "$?" "0"
-check "the end of the input: the whole text" cmp -s "$WORK/piped.txt" <(record_text)
+check "the end of the input: the whole text" cmp -s "$WORK/piped.txt" <(record_text | as_windows_text CP437)
 
 # ---- In a terminal, through Wine's console --------------------------------------------------
 # Wine's console host shows the program in the terminal and turns the terminal's key sequences
@@ -112,6 +119,22 @@ check "> CON: a whole run's keys end it with status 0" equals "$(wait_for_status
 check "> CON: the closing page" wait_for_screen "$(last_page_row 1)"
 closing_title_line() { plain | grep -qxF -- "$(last_page_row 1)"; }
 check "> CON: the closing title in its column, no form feed shown before it" closing_title_line
+
+# Piped to more (its first screen), and written to a file that type shows (its end), at the
+# console's code page: the hand's heading and a card or the closing title in their letters
+# (before, the UTF-8 showed as K├ęz and K├írtyakever├ęs at 852).
+CARD=$(lines_before 1 | grep -m1 '^Kih')
+CLOSING=$(last_page_row 1 | sed 's/^[ \f]*//')
+for cp in 852 65001; do
+  start_command 80 40 "$WINE" cmd /c "chcp $cp >NUL & $WIN_EXE <NUL | more"
+  check "| more at code page $cp: the first card drawn" wait_for_screen "$CARD" 50
+  check "| more at code page $cp: the hand's heading" wait_for_screen "Kéz:" 10
+  rm -f "$WORK/deal.txt"
+  WIN_DEAL=$("$WINE" winepath -w "$WORK/deal.txt" 2>/dev/null | tr -d '\r')
+  start_command 80 40 "$WINE" cmd /c "chcp $cp >NUL & $WIN_EXE <NUL >$WIN_DEAL & type $WIN_DEAL"
+  check "type at code page $cp: the closing title" wait_for_screen "$CLOSING" 50
+  check "type at code page $cp: the hand's heading" wait_for_screen "Kéz:" 10
+done
 
 start_command 80 25 "$WINE" cmd /c "$WIN_EXE > CONIN\$"
 check "> CONIN\$: the input buffer refuses the output: 101" equals "$(wait_for_status)" "101"

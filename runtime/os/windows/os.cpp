@@ -193,13 +193,39 @@ void sleep_ms(uint32_t ms) {
 // ==== Character sets ============================================================================
 
 // Text that does not go to a console window is UTF-8, as on every other system.
+// Text that a console takes as characters is UTF-8, turned into wide characters on the way.
+// Text for a file or a pipe is in the console's output code page, as the console's own programs
+// write it, so that `type`, `more` and PowerShell, which read it in that code page, show it right;
+// without a console, in the OEM code page, the console's default.
 const char* locale_codeset() {
-  return "UTF-8";
+  if (g_console_text[1]) return "UTF-8";
+  UINT cp = GetConsoleOutputCP();
+  if (cp == 0) cp = GetOEMCP();
+  if (cp == CP_UTF8) return "UTF-8";
+  static char name[16] = "CP";
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + cp % 10);
+    cp /= 10;
+  } while (cp > 0);
+  for (int i = 0; i < n; ++i) name[2 + i] = digits[n - 1 - i];
+  name[2 + n] = '\0';
+  return name;
 }
 
-// UTF-8 is served by the console's own code page table: there is no other character set.
-size_t encode_cp852(uint8_t, const char*, char*, size_t) {
-  return 0;
+// A code page named as locale_codeset names it ("CP437"), through Unicode, with the system's best
+// fit where the code page lacks a character; 0 where it has nothing for it.
+size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
+  if (codeset[0] != 'C' || codeset[1] != 'P') return 0;
+  const UINT cp = static_cast<UINT>(std::strtoul(codeset + 2, nullptr, 10));
+  const char byte = static_cast<char>(c);
+  wchar_t wide = 0;
+  if (MultiByteToWideChar(852, 0, &byte, 1, &wide, 1) != 1) return 0;
+  BOOL defaulted = FALSE;
+  BOOL* ask = cp == CP_UTF7 ? nullptr : &defaulted;  // the one code page that cannot tell
+  const int n = WideCharToMultiByte(cp, 0, &wide, 1, out, static_cast<int>(room), nullptr, ask);
+  return n > 0 && !defaulted ? static_cast<size_t>(n) : 0;
 }
 
 // ==== Processor faults ==========================================================================
