@@ -326,6 +326,12 @@ plant "the window does not follow a shrunk buffer" wine platforms/windows/consol
   'if (write_rows(top, bottom, clipped) && clipped) {' 'if (write_rows(top, bottom, clipped) && false) {'
 plant "a form feed into a console shown as a glyph" wine runtime/os/windows/os.cpp \
   "      if (wide[i] == L'\\f') wide[i] = L'\\n';" ''
+plant "text for a file in UTF-8 whatever the console's code page" wine runtime/os/windows/os.cpp \
+  '  UINT cp = GetConsoleOutputCP();' '  UINT cp = CP_UTF8;'
+plant "text for a console opened for writing in the code page" wine runtime/os/windows/os.cpp \
+  '  if (g_console_text[1]) return "UTF-8";' ''
+plant "text for a file with LF line ends on Windows" wine platforms/windows/choose.cpp \
+  'static KeyboardTranscript transcript(stdout_sink, keys, "\r\n");' 'static KeyboardTranscript transcript(stdout_sink, keys);'
 plant "a key release counted" wine platforms/windows/console_keys.cpp \
   '      e.down = k.bKeyDown != 0;' '      e.down = true;'
 plant "the release of Alt not ending the search" wine platforms/windows/console_keys.cpp \
