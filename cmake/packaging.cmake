@@ -61,11 +61,14 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_members.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
 
 if(KARTYAS_SYSTEM STREQUAL "web")
-  # The zip holds the page (everything it needs is inside it), the README, the license, the
-  # notices and the bill of materials.
-  install(FILES ${CMAKE_BINARY_DIR}/kartyas.html ${PROJECT_SOURCE_DIR}/README.md
+  # The zip holds a folder kartyas-<version>-web, so that unpacking it overwrites nothing of the
+  # visitor's: the page (everything it needs is inside it), a README for whoever opens or hosts
+  # it, the license, the notices and the bill of materials.
+  configure_file(${PROJECT_SOURCE_DIR}/doc/web/README.txt.in ${PROJECT_BINARY_DIR}/doc/README.txt
+                 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/kartyas.html ${PROJECT_BINARY_DIR}/doc/README.txt
                 ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES
-                ${KARTYAS_SBOM} DESTINATION .)
+                ${KARTYAS_SBOM} DESTINATION kartyas-${PROJECT_VERSION}-web)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-web)

@@ -105,18 +105,45 @@ function announcer(term) {
   };
 }
 
-// ---- The terminal's size. With a mouse, it keeps the text size the visitor chose (the browser's
-// zoom makes it grow); where 80 columns and 25 rows no longer fit, the page scrolls, and the
-// cursor's row is kept in view. On a touch screen, where there is no zoom but a pinch, it is
-// fitted to the window instead: all 80 columns across, the font no smaller than 6 pixels.
+// ---- The terminal's size. With a mouse, 80 columns by 25 rows in the text size the visitor chose
+// (the browser's zoom makes it grow); where they no longer fit, the page scrolls, and the
+// cursor's row is kept in view. On a touch screen, where there is no zoom but a pinch, the
+// terminal is made for the window as the page opens: the program's lines are all shorter than 50
+// columns, so a narrow screen gets fewer columns (80 down to 50) in a legible font (12 pixels or
+// more) and as many rows as fill the screen (25 at least). The font goes below 12 pixels only
+// where even that does not fit, and never below 6. The program keeps the size it started with:
+// later (the phone turned) only the font follows the window.
 var touchScreen = window.matchMedia !== undefined && window.matchMedia('(pointer: coarse)').matches;
 function sizeToWindow(term) {
-  var MIN = 6, MAX = 16;
+  var MIN = 6, LEGIBLE = 12, MAX = 16, NARROWEST = 50;
+  // The layout viewport's size: a phone's browser widens the window's own (innerHeight) to show
+  // a page wider than the screen.
+  function room() {
+    var doc = document.documentElement;
+    return {
+      width: doc.clientWidth - 16,
+      height: doc.clientHeight - statusLine.offsetHeight - versionLine.offsetHeight - 32,
+    };
+  }
+  // Columns and rows for the window at the start, from a cell's size per pixel of font.
+  function shape() {
+    var screenBox = box.querySelector('.xterm-screen');
+    if (!screenBox || screenBox.offsetWidth === 0) return;
+    var size = term.options.fontSize;
+    var cellWidth = screenBox.offsetWidth / term.cols / size;
+    var cellHeight = screenBox.offsetHeight / term.rows / size;
+    var r = room();
+    var font = MAX;
+    while (font > LEGIBLE && r.width / (cellWidth * font) < NARROWEST) font--;
+    var cols = Math.max(NARROWEST, Math.min(80, Math.floor(r.width / (cellWidth * font))));
+    var rows = Math.max(25, Math.floor(r.height / (cellHeight * font)));
+    term.options.fontSize = font;
+    term.resize(cols, rows);
+  }
   function fit() {
     var screenBox = box.querySelector('.xterm-screen');
     if (!screenBox) return;
-    var width = document.documentElement.clientWidth - 16;
-    var height = window.innerHeight - statusLine.offsetHeight - versionLine.offsetHeight - 32;
+    var width = room().width, height = room().height;
     for (var i = 0; i < 4; i++) {
       var size = term.options.fontSize;
       var scale = Math.min(width / screenBox.offsetWidth, height / screenBox.offsetHeight);
@@ -129,6 +156,7 @@ function sizeToWindow(term) {
     if (touchScreen) fit();
     cursorInView(term);
   }
+  if (touchScreen) shape();
   resized();
   window.addEventListener('resize', resized);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
@@ -209,10 +237,10 @@ function keyQueue() {
   };
 }
 
-// ---- Where keys come from: the terminal's bytes; a tap or a pen's touch on a touch screen,
-// where there may be no keyboard, is one ordinary key (Enter). A click anywhere on the page
-// keeps the keys going to the terminal, and a key typed while something else has the focus is
-// handed to it. The browser's own keys are never taken.
+// ---- Where keys come from: the terminal's bytes; a tap or a pen's touch anywhere on a touch
+// screen, where there may be no keyboard, is one ordinary key (Enter). A click anywhere on the
+// page keeps the keys going to the terminal, and a key typed while something else has the focus
+// is handed to it. The browser's own keys are never taken.
 var activated = !framed;
 function connectKeys(term, keys) {
   var encoder = new TextEncoder();
@@ -220,7 +248,7 @@ function connectKeys(term, keys) {
   term.onBinary(function (data) {
     keys.push(Array.prototype.map.call(data, function (c) { return c.charCodeAt(0) & 255; }));
   });
-  box.addEventListener('pointerup', function (e) {
+  document.addEventListener('pointerup', function (e) {
     if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);
   });
   // Screen-reader support leaves text inserted without a key press (an input method's commit,
@@ -303,9 +331,12 @@ function cannotStart(cause) {
   document.body.setAttribute('data-failed', text);
 }
 // A host whose policy allows the scripts but refuses the page's styles: the program runs, but
-// its terminal cannot be drawn as it should. Said as it is, before the hint.
+// its terminal cannot be drawn as it should. Said as it is, before the hint. A page in a frame
+// that is not shown (display: none) may have no computed style at all (Firefox gives empty
+// values): nothing is known there, and nothing is said.
 function stylesRefused() {
-  return getComputedStyle(box).marginTop !== '8px';
+  var margin = getComputedStyle(box).marginTop;
+  return margin !== '' && margin !== '8px';
 }
 function hint() {
   var text = activated ? HINT : FRAMED_HINT;
@@ -371,6 +402,7 @@ window.kartyasPage = {
     return rows;
   },
   line: lineText,
+  size: function () { return { columns: term.cols, rows: term.rows, font: term.options.fontSize }; },
 };
 
 // At a key wait: everything written is on the screen; it is announced and kept in view.

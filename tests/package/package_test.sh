@@ -217,18 +217,29 @@ fi
 
 # ---- The web zip -----------------------------------------------------------------------------
 
-check "the web zip holds the page, the README, the license, the notices, the bill of materials" \
+web=kartyas-$VERSION-web
+check "the web zip holds a folder $web with the page, its README, the license, the notices, the bill of materials" \
   equals "$(unzip -Z1 "$WEBZIP" | sort | tr '\n' ' ')" \
-  "LICENSE README.md THIRD-PARTY-NOTICES kartyas.html kartyas.spdx.json "
+  "$web/ $web/LICENSE $web/README.txt $web/THIRD-PARTY-NOTICES $web/kartyas.html $web/kartyas.spdx.json "
 check "$(basename "$WEBZIP"): in name order, no owners, at the release's time" zip_fixed "$WEBZIP"
 unzip -q "$WEBZIP" -d "$WORK/web"
-check "its page is the built page" cmp -s "$WORK/web/kartyas.html" "$(dirname "$WEBZIP")/kartyas.html"
+page=$WORK/web/$web/kartyas.html
+check "its page is the built page" cmp -s "$page" "$(dirname "$WEBZIP")/kartyas.html"
 check "its page holds the program and xterm.js" \
-  grep -q 'data:application/octet-stream;base64.*' "$WORK/web/kartyas.html"
+  grep -q 'data:application/octet-stream;base64.*' "$page"
 check "its page's footer carries the project's version" \
-  grep -q "<footer id=\"version\">kartyas $VERSION</footer>" "$WORK/web/kartyas.html"
+  grep -q "<footer id=\"version\">kartyas $VERSION</footer>" "$page"
 check "the bill of materials names what the page holds" \
-  has_components "$WORK/web/kartyas.spdx.json" xterm.js emscripten musl libc++ libc++abi
+  has_components "$WORK/web/$web/kartyas.spdx.json" xterm.js emscripten musl libc++ libc++abi
+# Every file the README names (a word with an extension, or one of the plain names) is there.
+missing_named() {
+  local name
+  for name in $(grep -oE '\b([A-Za-z0-9_.-]+\.(html|txt|json|md|png|svg)|LICENSE|THIRD-PARTY-NOTICES)\b' "$1" | sort -u); do
+    [ -e "$(dirname "$1")/$name" ] || echo "$name"
+  done
+}
+check "its README names no file that the zip does not hold" \
+  equals "$(missing_named "$WORK/web/$web/README.txt")" ""
 
 # ---- Every package the same version, and the sums -------------------------------------------
 

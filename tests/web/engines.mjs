@@ -3,19 +3,21 @@
 // WebDriver BiDi) and WebKit, Safari's engine (selenium-webdriver with WebKitWebDriver and its
 // MiniBrowser, under Xvfb when there is no display). Each starts the system's browser.
 //
-// launch({ headed }) starts an engine; headed, it shows a window on $DISPLAY (WebKit's always
-// does). An engine: { name, open(url, view) -> page, close(), can }, view = { width, height, scale,
+// launch({ headed, args }) starts an engine; headed, it shows a window on $DISPLAY (WebKit's always
+// does); args are more command-line options (Chromium's). An engine: { name, open(url, view) -> page, close(), can }, view = { width, height, scale,
 // touch, javaScript (false: scripts off), init (a function run in the page before its scripts),
 // media ({ media: 'print', forcedColors: 'active' }) }. `can` tells which of javaScript, init and
 // media the engine's driver can give; a check that needs one the engine lacks says so instead.
 // A page: evaluate(fn, arg), press(key), type(text), click(x, y), tap(selector), resize(view),
 // messages() (console errors and warnings, uncaught errors), accessibleText(),
 // description(role, name) (the accessible description of a node, where the engine's tree can be
-// read; else null), pdf(file) (where it can print; else null), screenshot(file), close(). Keys
+// read; else null), pdf(file) (where it can print; else null), screenshot(file), pixel(x, y) (the
+// painted colour at a point of the window, as [r, g, b]; Chromium's alone), close(). Keys
 // are named as in playwright: 'a', 'Enter', 'Escape', 'F1', 'ArrowUp', 'Home', 'Alt+a'.
 import { spawn } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
+import { inflateSync } from 'node:zlib';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
@@ -36,6 +38,23 @@ export function installed(name) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The first pixel of a PNG image (8 bits a channel, RGB or RGBA, not interlaced): its channels.
+function readPng(png) {
+  const idat = [];
+  let channels = 3;
+  for (let i = 8; i < png.length;) {
+    const n = png.readUInt32BE(i);
+    const type = png.toString('ascii', i + 4, i + 8);
+    if (type === 'IHDR') channels = png[i + 8 + 9] === 6 ? 4 : 3;
+    if (type === 'IDAT') idat.push(png.subarray(i + 8, i + 8 + n));
+    i += 12 + n;
+  }
+  // The first row's filter byte, then its pixels: the first pixel has no neighbours to be
+  // predicted from, so whatever the filter its bytes are its channels.
+  const raw = inflateSync(Buffer.concat(idat));
+  return Array.from(raw.subarray(1, 1 + channels));
+}
+
 // The page's own console errors and warnings and its uncaught errors, as playwright and
 // puppeteer both report them (a warning is 'warning' in one, 'warn' in the other).
 function recordMessages(page) {
@@ -55,7 +74,8 @@ async function launchChromium(options = {}) {
     executablePath: CHROMIUM,
     headless: !options.headed,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...(options.args || [])],
   });
   return {
     name: 'chromium',
@@ -98,6 +118,11 @@ async function launchChromium(options = {}) {
         },
         pdf: (file) => page.pdf({ path: file }),
         screenshot: (file) => page.locator('#terminal').screenshot({ path: file }),
+        // The colour of the pixel at (x, y) of the window, as painted.
+        async pixel(x, y) {
+          const shot = await page.screenshot({ clip: { x, y, width: 1, height: 1 } });
+          return readPng(shot).slice(0, 3);
+        },
         close: () => context.close(),
       };
     },

@@ -28,6 +28,8 @@ const WHOLE = keyWaits;
 const closingPage = windowAfter(WHOLE);
 const endLine = (status) => `A program véget ért, kilépési kód: ${status}.`;
 const HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
+const FRAMED_HINT = 'Kattintson vagy koppintson a terminálra, és bármely billentyű a következő ' +
+  'lapot osztja.';
 
 // ---- Assertions, as tests/check.sh counts them ----------------------------------------------
 
@@ -488,6 +490,35 @@ async function printed(engine) {
   await page.close();
 }
 
+// Chromium's automatic dark mode for pages darkens light backgrounds: the block cursor, the one
+// sign that the program waits, stays bright (it fell to 18 of 255 as a white background).
+async function automaticDarkMode(engine) {
+  group = 'contrast, print';
+  if (engine.name !== 'chromium') {
+    left(engine, 'automatic dark mode for pages: Chromium\'s own');
+    return;
+  }
+  const dark = await ENGINES.chromium.launch({ args: ['--enable-features=WebContentsForceDark'] });
+  try {
+    for (const [what, view] of [['with a mouse', {}], ['on a phone', { width: 390, height: 844, touch: true }]]) {
+      const page = await dark.open(fromDisk('kartyas.html'), view);
+      await until(page, () => window.kartyasPage !== undefined &&
+        window.kartyasPage.screen().some((row) => row.startsWith('Legrosszabb')));
+      await sleep(300);
+      const at = await page.evaluate(() => {
+        const r = document.querySelector('#terminal .xterm-cursor').getBoundingClientRect();
+        return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+      });
+      const colour = await page.pixel(at.x, at.y);
+      check(`automatic dark mode, ${what}: the waiting cursor still bright`,
+        Math.min(...colour) >= 192, JSON.stringify(colour));
+      await page.close();
+    }
+  } finally {
+    await dark.close();
+  }
+}
+
 // In another site's frame the page takes no focus when it loads: the host's comment box gets its
 // typing, Space scrolls the host; a click on the terminal, and the keys are the program's.
 async function embedded(engine) {
@@ -606,15 +637,64 @@ async function accessibilityRules(engine) {
   await page.close();
 }
 
-// A tap on a touch screen with no keyboard is one ordinary key.
+// On a phone the terminal is made for the screen: the program's lines are all shorter than 50
+// columns, so a narrow one gets 50 to 80 columns in a legible font (12 pixels or more) and as
+// many rows as fill it. A tap anywhere on the page, the terminal, the line under it or the empty
+// space below, is one ordinary key.
 async function aPhone(engine) {
   group = 'any window';
   const page = await engine.open(fromServer('kartyas.html'), { width: 390, height: 844, touch: true });
-  check('on a phone: step 1 shown', await waitForStep(page, 1));
+  await until(page, () => window.kartyasPage !== undefined);
+  const size = await page.evaluate(() => window.kartyasPage.size());
+  const at = (step) => windowAt(step, size.rows);
+  check('on a phone: step 1 shown', await waitForScreen(page, at(1)), JSON.stringify(size));
+  if (await page.evaluate(() => matchMedia('(pointer: coarse)').matches)) {
+    check('on a phone: 50 to 80 columns in a font of 12 pixels or more',
+      size.columns >= 50 && size.columns <= 80 && size.font >= 12, JSON.stringify(size));
+    const layout = await page.evaluate(() => {
+      const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+      const doc = document.documentElement;
+      return { left: r.left, right: r.right, height: r.height, width: doc.clientWidth,
+        room: doc.clientHeight };
+    });
+    check('every column on the screen, none past either edge',
+      layout.left >= 0 && layout.right <= layout.width, JSON.stringify(layout));
+    check('its rows fill the screen: more than four fifths of its height',
+      layout.height > layout.room * 0.8 && layout.height <= layout.room, JSON.stringify(layout));
+  } else {
+    left(engine, 'a phone\'s terminal size: its driver gives touch events but no coarse pointer');
+  }
   await page.tap('#terminal');
-  check('a tap deals the next card', await waitForStep(page, 2));
-  await page.tap('#terminal');
-  check('and so does the next tap', await waitForStep(page, 3));
+  check('a tap on the terminal deals the next card', await waitForScreen(page, at(2)));
+  await page.tap('#status');
+  check('a tap on the line under it deals the next', await waitForScreen(page, at(3)));
+  await page.tap('#version');
+  check('and a tap on the space below that the next', await waitForScreen(page, at(4)));
+  await page.close();
+}
+
+// Loaded in a frame that is not shown (a closed tab panel or dialog), then shown: the page runs
+// as in any frame and says the ordinary words for one, not that the host refuses its styles.
+async function aHiddenFrame(engine) {
+  group = 'keys from anywhere';
+  made['host.html'] = HOST.replace('<iframe id="frame"', '<iframe id="frame" style="display:none"');
+  const page = await engine.open(fromServer('host.html'));
+  await sleep(1500);
+  await page.evaluate(() => { document.getElementById('frame').style.display = ''; });
+  const frameAt = (wait) => until(page, (want) => {
+    const w = document.getElementById('frame').contentWindow;
+    return w.kartyasPage !== undefined && JSON.stringify(w.kartyasPage.screen()) === JSON.stringify(want);
+  }, windowAt(wait, 25));
+  check('in a frame shown after it loaded: step 1', await frameAt(1));
+  const said = await page.evaluate(() => {
+    const d = document.getElementById('frame').contentDocument;
+    const input = d.querySelector('.xterm-helper-textarea');
+    return [d.getElementById('status').textContent,
+      d.getElementById(input.getAttribute('aria-describedby')).textContent];
+  });
+  equals('the line under it, and the keyboard input\'s description, the hint for a frame',
+    said, [FRAMED_HINT, FRAMED_HINT]);
+  made['host.html'] = HOST;
   await page.close();
 }
 
@@ -714,8 +794,10 @@ for (const name of wanted) {
     await accessibilityRules(engine);
     await zoom(engine);
     await highContrast(engine);
+    await automaticDarkMode(engine);
     await printed(engine);
     await embedded(engine);
+    await aHiddenFrame(engine);
     await aHostThatRefuses(engine);
     await messagesThatSayWhy(engine);
     await savedPenAndEnd(engine);
