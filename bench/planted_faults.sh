@@ -12,7 +12,8 @@
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
 # Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
 # and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
-# browser test in Chromium), packages (the three packages built and checked). `equivalent NAME WHY`
+# browser test in Chromium), web-firefox (the same in Firefox), packages (the three packages built
+# and checked). `equivalent NAME WHY`
 # lists a change that no test can catch, and why.
 set -u
 shopt -u patsub_replacement 2>/dev/null
@@ -62,6 +63,7 @@ ready() {
     web)
       command -v em++ >/dev/null && command -v chromium >/dev/null && ready quick &&
         cmake --preset web >/dev/null && cmake --build --preset web >/dev/null || ok=1 ;;
+    web-firefox) command -v firefox-esr >/dev/null && ready web || ok=1 ;;
     packages)
       command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
         command -v x86_64-w64-mingw32-g++-posix >/dev/null && make packages >/dev/null 2>&1 || ok=1 ;;
@@ -82,7 +84,7 @@ build_for() {
   case $1 in
     quick | tmux) cmake --build --preset default ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
-    web) cmake --build --preset web ;;
+    web | web-firefox) cmake --build --preset web ;;
     packages) make packages ;;
   esac
 }
@@ -94,6 +96,8 @@ run_suite() {
     wine) bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas ;;
     wine-suite) ctest --preset windows --timeout 300 --stop-on-failure ;;
     web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
+      build/default/tests/cp852_dump ;;
+    web-firefox) KARTYAS_WEB_ENGINES=firefox timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
     packages) bash tests/package/package_test.sh build/package/kartyas_*.deb \
       build/package-windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip ;;
@@ -344,6 +348,14 @@ plant "Alt+letter typed without the focus goes in plain" web platforms/web/page.
   "    if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
 plant "a tap is no key" web platforms/web/page.js \
   "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" ''
+plant "a tap beside the terminal is no key" web platforms/web/page.js \
+  "  document.addEventListener('pointerup', function (e) {" "  box.addEventListener('pointerup', function (e) {"
+plant "a phone's terminal 80 columns by 25 rows" web platforms/web/page.js \
+  '  if (touchScreen) shape();' ''
+plant "the cursor drawn as a background, which automatic dark mode darkens" web platforms/web/page.html \
+  "#terminal .xterm-cursor.xterm-cursor-block::after { content: '\\2588';" "#terminal .xterm-cursor.xterm-cursor-block::after { content: '';"
+plant "a frame not shown taken for refused styles" web-firefox platforms/web/page.js \
+  "  return margin !== '' && margin !== '8px';" "  return margin !== '8px';"
 plant "a pen's tap is no key" web platforms/web/page.js \
   "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" \
   "    if (e.pointerType === 'touch') keys.push([13]);"
