@@ -2,9 +2,10 @@
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
 .PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-packages windows web build install \
-	package package-windows package-web packages test-reproducible dist clean
+	package package-windows package-web packages release test-reproducible dist clean
 
 PRESET ?= $(if $(CI),dev,default)
+VERSION := $(shell awk '/^project.kartyas VERSION/ { print $$3 }' CMakeLists.txt)
 BUILD := build/$(PRESET)
 WINE ?= /usr/lib/wine/wine64
 MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
@@ -121,11 +122,13 @@ install: build
 
 # The packages build the program alone, never the tests. Each is the same bit for bit whoever
 # builds it, wherever and whenever (SOURCE_DATE_EPOCH, or the last commit's time).
-# build/package/kartyas_<version>_<arch>.deb and kartyas-dbgsym_<version>_<arch>.ddeb
+# build/package/kartyas_<version>_<arch>.deb and kartyas-dbgsym_<version>_<arch>.deb
 package:
 	@cmake --preset package >/dev/null
 	@cmake --build --preset package
 	@cd build/package && cpack
+	@# Debian names a -dbgsym package .deb; cpack writes Ubuntu's .ddeb.
+	@cd build/package && for f in kartyas-dbgsym_*.ddeb; do mv "$$f" "$${f%.ddeb}.deb"; done
 
 # build/package-windows/kartyas-<version>-windows-x86_64.zip and its -debug.zip
 package-windows:
@@ -137,16 +140,25 @@ package-windows:
 package-web: web
 	@cd build/web && cpack
 
-# All three, with build/SHA256SUMS of them.
 packages: package package-windows package-web
-	@cd build && sha256sum package/kartyas_*.deb package/kartyas-dbgsym_*.ddeb \
-		package-windows/kartyas-*-windows-x86_64*.zip web/kartyas-*-web.zip >SHA256SUMS
-	@cat build/SHA256SUMS
 
-# The packages, unpacked and run; the Debian package linted; every version the same.
-test-packages: packages
-	@bash tests/package/package_test.sh build/package/kartyas_*.deb \
-		build/package-windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip
+# build/release/: every file a release publishes (the three packages, the -dbgsym and -debug
+# files, the source tarball) and SHA256SUMS of them by their bare names, so that
+# `sha256sum -c SHA256SUMS` holds beside them wherever they are published.
+RELEASE_FILES := package/kartyas_$(VERSION)_*.deb package/kartyas-dbgsym_$(VERSION)_*.deb \
+	package-windows/kartyas-$(VERSION)-windows-x86_64.zip \
+	package-windows/kartyas-$(VERSION)-windows-x86_64-debug.zip web/kartyas-$(VERSION)-web.zip \
+	kartyas-$(VERSION).tar.gz
+release: packages dist
+	@rm -rf build/release
+	@mkdir -p build/release
+	@cd build && cp $(RELEASE_FILES) release/
+	@cd build/release && sha256sum $(notdir $(RELEASE_FILES)) >SHA256SUMS
+	@cat build/release/SHA256SUMS
+
+# The release, unpacked and run; the Debian packages linted; every version the same.
+test-packages: release
+	@bash tests/package/package_test.sh build/release
 
 # Each package built twice, in other folders, at other times, under another umask, locale and
 # time zone: the same bytes.
@@ -154,7 +166,6 @@ test-reproducible:
 	@bash tests/package/reproducible_test.sh
 
 # build/kartyas-<version>.tar.gz: the source of the last commit, reproducible.
-VERSION := $(shell awk '/^project.kartyas VERSION/ { print $$3 }' CMakeLists.txt)
 dist:
 	@mkdir -p build
 	@git archive --format=tar --prefix=kartyas-$(VERSION)/ HEAD | gzip -9n >build/kartyas-$(VERSION).tar.gz

@@ -37,7 +37,7 @@ SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kartyas-plants-XXXXXX")
 trap 'rm -rf "$SCRATCH"' EXIT
 cd "$SCRATCH" || exit 1
 # Everything but the builds; the page's npm packages by a link.
-tar -C "$SOURCE" --exclude=./build --exclude=./node_modules --exclude=./.git -cf - . | tar -xf -
+tar -C "$SOURCE" --exclude=./build --exclude=./node_modules -cf - . | tar -xf -
 [ -d "$SOURCE/node_modules" ] && ln -s "$SOURCE/node_modules" node_modules
 
 CAUGHT=0
@@ -66,7 +66,7 @@ ready() {
     web-firefox) command -v firefox-esr >/dev/null && ready web || ok=1 ;;
     packages)
       command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
-        command -v x86_64-w64-mingw32-g++-posix >/dev/null && make packages >/dev/null 2>&1 || ok=1 ;;
+        command -v x86_64-w64-mingw32-g++-posix >/dev/null && make release >/dev/null 2>&1 || ok=1 ;;
   esac
   # A suite that fails with no fault planted would seem to catch every fault: it must pass first.
   if [ $ok -eq 0 ] && [ "$CHECK_ONLY" -eq 0 ] &&
@@ -85,7 +85,7 @@ build_for() {
     quick | tmux) cmake --build --preset default ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
     web | web-firefox) cmake --build --preset web ;;
-    packages) make packages ;;
+    packages) make release ;;
   esac
 }
 
@@ -99,8 +99,7 @@ run_suite() {
       build/default/tests/cp852_dump ;;
     web-firefox) KARTYAS_WEB_ENGINES=firefox timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
-    packages) bash tests/package/package_test.sh build/package/kartyas_*.deb \
-      build/package-windows/kartyas-*-windows-x86_64.zip build/web/kartyas-*-web.zip ;;
+    packages) bash tests/package/package_test.sh build/release ;;
   esac
 }
 

@@ -5,9 +5,12 @@
 #
 # A .deb or .ddeb as dpkg-deb writes it: the members of its archives owned by root, at the
 # release's time and in name order; its ar members owned by root with mode 0644; the order of
-# members dpkg needs kept. Three faults of cpack's are mended on the way: the -dbgsym's md5sums
-# name the files by cpack's own folder, not by their place in the package, its debug files are
-# executable, and Installed-Size depends on the build's file system.
+# members dpkg needs kept. Faults of cpack's are mended on the way: the -dbgsym's md5sums name
+# the files by cpack's own folder, not by their place in the package, its debug files are
+# executable, Installed-Size depends on the build's file system, and the -dbgsym lacks what
+# debhelper gives every one: its Source field and its documentation folder (a link to the
+# package it is for, whose copyright and changelog are its own). Debian's name for it (.deb,
+# where cpack writes .ddeb) is given once cpack has copied it out (the Makefile).
 #
 # A zip: cpack takes its members in the order the build's file system lists them and records the
 # packager's user and group ids; here they go in in name order, without owners, at the times
@@ -47,6 +50,17 @@ function(rewrite_deb package)
     execute_process(COMMAND ${TAR_PROGRAM} -xzf ${work}/${member} -C ${tree}
                     COMMAND_ERROR_IS_FATAL ANY)
     set_modes(${tree})
+    if(package MATCHES "-dbgsym_" AND member STREQUAL "data.tar.gz")
+      file(MAKE_DIRECTORY ${tree}/usr/share/doc)
+      file(CREATE_LINK ${CPACK_PACKAGE_NAME} ${tree}/usr/share/doc/${CPACK_PACKAGE_NAME}-dbgsym
+           SYMBOLIC)
+    endif()
+    if(package MATCHES "-dbgsym_" AND EXISTS ${tree}/control)
+      file(READ ${tree}/control fields)
+      string(REGEX REPLACE "(^|\n)(Package: [^\n]+\n)" "\\1\\2Source: ${CPACK_PACKAGE_NAME}\n"
+                           fields "${fields}")
+      file(WRITE ${tree}/control "${fields}")
+    endif()
     if(EXISTS ${tree}/md5sums)
       file(READ ${tree}/md5sums sums)
       string(REGEX REPLACE "([0-9a-f]+  )[^\n]*/_CPack_Packages/[^/\n]+/[^/\n]+/[^/\n]+/" "\\1"

@@ -3,20 +3,22 @@
 # Windows zip and its -debug zip, the web zip. Each runs its transcript to the end, holds the
 # third-party notices and a bill of materials, carries the project's one version, is stripped
 # with its debug data beside it (which names the function of a fault in the shipped program), and
-# is hardened; the Debian package passes lintian with every tag shown; SHA256SUMS holds for all.
-# Usage: package_test.sh DEB ZIP WEBZIP
+# is hardened; both Debian packages pass lintian with every tag shown; the release folder holds
+# every file a release publishes, and its SHA256SUMS holds there.
+# Usage: package_test.sh RELEASE_FOLDER   (build/release, as `make release` leaves it)
 set -u
-DEB=$(realpath "$1")
-ZIP=$(realpath "$2")
-WEBZIP=$(realpath "$3")
+RELEASE=$(realpath "$1")
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+VERSION=$(awk '/^project.kartyas VERSION/ { print $3 }' "$SOURCE/CMakeLists.txt")
+DEB=$(ls "$RELEASE"/kartyas_"$VERSION"_*.deb)
+ZIP=$RELEASE/kartyas-$VERSION-windows-x86_64.zip
+WEBZIP=$RELEASE/kartyas-$VERSION-web.zip
 WINE=${WINE:-/usr/lib/wine/wine64}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 . "$SOURCE/tests/check.sh"
 . "$SOURCE/tests/e2e/deal.sh"
 closing=$(record_text | tail -n 1)
-VERSION=$(awk '/^project.kartyas VERSION/ { print $3 }' "$SOURCE/CMakeLists.txt")
 
 # A valid SPDX document that names kartyas and every component given.
 sbom_names() { node -e 'const d = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
@@ -66,7 +68,7 @@ function_of_report() {  # ADDR2LINE DEBUG_OR_PROGRAM REPORT_LINE
 
 # ---- The Debian package and its -dbgsym ------------------------------------------------------
 
-DBGSYM=$(dirname "$DEB")/kartyas-dbgsym_${VERSION}_$(dpkg-deb -f "$DEB" Architecture).ddeb
+DBGSYM=$(dirname "$DEB")/kartyas-dbgsym_${VERSION}_$(dpkg-deb -f "$DEB" Architecture).deb
 echo "$(basename "$DEB"): depends on $(dpkg-deb -f "$DEB" Depends)"
 dpkg-deb -c "$DEB" | awk '{ print "  " $1 " " $6 }'
 dpkg-deb -x "$DEB" "$WORK/deb"
@@ -121,13 +123,19 @@ where=$(function_of_report addr2line "$debug" "$report")
 check "its location, with the -dbgsym's debug data, names a function of the program" \
   test -n "$where" -a "$where" != "??"
 echo "  the report: $report; addr2line: $where"
+check "the -dbgsym's documentation is the package's own (a link), as debhelper makes it" \
+  equals "$(readlink "$WORK/dbgsym/usr/share/doc/kartyas-dbgsym")" "kartyas"
+check "the -dbgsym names its source package" equals "$(dpkg-deb -f "$DBGSYM" Source)" "kartyas"
 if command -v lintian >/dev/null; then
-  # Every tag, pedantic and informational ones too; none is let stand.
-  lintian -EvIL +pedantic "$DEB" >"$WORK/lintian" 2>&1
+  # Every tag, pedantic and informational ones too; none is let stand. The two together, as a
+  # build's .changes gives them, so that the -dbgsym's documentation link is seen to point into
+  # its own source's package.
+  lintian -EvIL +pedantic "$DEB" "$DBGSYM" >"$WORK/lintian" 2>&1
   grep -E '^[EWIPX]:' "$WORK/lintian"
-  check "lintian -EvIL +pedantic: no tag at all" equals "$(grep -cE '^[EWIPX]:' "$WORK/lintian")" "0"
+  check "lintian -EvIL +pedantic on the package and its -dbgsym: no tag at all" \
+    equals "$(grep -cE '^[EWIPX]:' "$WORK/lintian")" "0"
 else
-  echo "lintian not installed: the package is not linted"
+  echo "lintian not installed: the packages are not linted"
 fi
 
 # ---- The Windows zip and its -debug zip -----------------------------------------------------
@@ -186,7 +194,7 @@ if command -v "$OBJDUMP" >/dev/null; then
   check "its manifest names the Windows versions it supports" grep -q "supportedOS" <(strings "$exe")
 fi
 if [ -x "$WINE" ]; then
-  export WINEPREFIX=${WINEPREFIX:-$(dirname "$ZIP")/wineprefix} WINEDEBUG=-all
+  export WINEPREFIX=${WINEPREFIX:-$(dirname "$RELEASE")/package-windows/wineprefix} WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # Text for a file or a pipe is in the console's code page (here none: the OEM one, 437),
   # with CR LF line ends.
@@ -224,7 +232,7 @@ check "the web zip holds a folder $web with the page, its README, the license, t
 check "$(basename "$WEBZIP"): in name order, no owners, at the release's time" zip_fixed "$WEBZIP"
 unzip -q "$WEBZIP" -d "$WORK/web"
 page=$WORK/web/$web/kartyas.html
-check "its page is the built page" cmp -s "$page" "$(dirname "$WEBZIP")/kartyas.html"
+check "its page is the built page" cmp -s "$page" "$(dirname "$RELEASE")/web/kartyas.html"
 check "its page holds the program and xterm.js" \
   grep -q 'data:application/octet-stream;base64.*' "$page"
 check "its page's footer carries the project's version" \
@@ -246,10 +254,19 @@ check "its README names no file that the zip does not hold" \
 for f in "$DEB" "$ZIP" "$WEBZIP"; do
   check "$(basename "$f") is named with the project's version" grep -q "$VERSION" <<<"$(basename "$f")"
 done
-SUMS=$(dirname "$DEB")/../SHA256SUMS
-if [ -f "$SUMS" ]; then
-  check "SHA256SUMS holds for every package" bash -c "cd '$(dirname "$SUMS")' && sha256sum --quiet -c SHA256SUMS"
-  check "SHA256SUMS names each package" equals "$(wc -l <"$SUMS")" "5"
-fi
+# What the README's release steps publish, all in one folder, and SHA256SUMS of them as a
+# downloader checks it there.
+arch=$(dpkg-deb -f "$DEB" Architecture)
+check "the release folder holds every file a release publishes, and nothing else" \
+  equals "$(ls "$RELEASE" | tr '\n' ' ')" "$(printf '%s ' SHA256SUMS \
+    "kartyas-$VERSION-web.zip" "kartyas-$VERSION-windows-x86_64-debug.zip" \
+    "kartyas-$VERSION-windows-x86_64.zip" "kartyas-$VERSION.tar.gz" \
+    "kartyas-dbgsym_${VERSION}_$arch.deb" "kartyas_${VERSION}_$arch.deb" | tr ' ' '\n' |
+    LC_ALL=C sort | sed '/^$/d' | tr '\n' ' ')"
+check "sha256sum -c SHA256SUMS in the release folder: every file OK" \
+  bash -c "cd '$RELEASE' && sha256sum --strict -c SHA256SUMS"
+check "SHA256SUMS names every file but itself, by its bare name" \
+  equals "$(awk '{ print $2 }' "$RELEASE/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')" \
+  "$(ls "$RELEASE" | grep -vx SHA256SUMS | LC_ALL=C sort | tr '\n' ' ')"
 
 summary

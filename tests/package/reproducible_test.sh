@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Reproducible builds (the reproducible-builds.org standard): every package built twice from
-# copies of the source in other folders on other file systems, seconds apart, under another
-# umask, locale and time zone, gives the same bytes. The time in the packages is
-# SOURCE_DATE_EPOCH, or the last commit's; nothing else of the builder's is in them.
-# Usage: reproducible_test.sh   (needs what `make packages` needs)
+# Reproducible builds (the reproducible-builds.org standard): every file of a release (`make
+# release`: the packages, their debug files, the source tarball) built twice from copies of the
+# source in other folders on other file systems, seconds apart, under another umask, locale and
+# time zone, gives the same bytes. The time in them is SOURCE_DATE_EPOCH, or the last commit's;
+# nothing else of the builder's is in them.
+# Usage: reproducible_test.sh   (needs what `make release` needs)
 set -u
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 . "$SOURCE/tests/check.sh"
@@ -25,13 +26,12 @@ build() {  # NAME UMASK LOCALE TIME_ZONE [ROOT]
   mkdir -p "$dir" "$(dirname "$WORK/$1")"
   tar -C "$dir" -xf "$WORK/source.tar"
   [ -d "$SOURCE/node_modules" ] && ln -s "$SOURCE/node_modules" "$dir/node_modules"
-  if ! (cd "$dir" && umask "$2" && env -u SOURCE_DATE_EPOCH LC_ALL="$3" TZ="$4" make packages \
+  if ! (cd "$dir" && umask "$2" && env -u SOURCE_DATE_EPOCH LC_ALL="$3" TZ="$4" make release \
     >"$WORK/$1.log" 2>&1); then
     tail -n 20 "$WORK/$1.log"
     return 1
   fi
-  (cd "$dir/build" && sha256sum package/*.deb package/*.ddeb package-windows/*.zip web/*.zip) \
-    >"$WORK/$1.sums"
+  cp "$dir/build/release/SHA256SUMS" "$WORK/$1.sums"
 }
 
 check "the first build: umask 022, C.UTF-8, UTC" build first 022 C.UTF-8 UTC0
@@ -42,5 +42,6 @@ cat "$WORK/first.sums"
 while read -r sum file; do
   check "$file: the same bytes" grep -qx "$sum  $file" "$WORK/other/place/second.sums"
 done <"$WORK/first.sums"
-check "every package compared" equals "$(wc -l <"$WORK/first.sums")" "5"
+check "every file of the release compared: the packages, the debug files, the source tarball" \
+  equals "$(wc -l <"$WORK/first.sums")" "6"
 summary
