@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-packages windows web build install \
+.PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-web-where-possible test-packages windows web build install \
 	package package-windows package-web packages release test-reproducible dist clean
 
 PRESET ?= $(if $(CI),dev,default)
@@ -35,8 +35,20 @@ else ifeq ($(KARTYAS_REQUIRE_WINDOWS),1)
 else
 	@echo "== Windows tests left out: mingw-w64 (g++-mingw-w64-x86-64-posix) or wine64 is not installed"
 endif
+	@$(MAKE) --no-print-directory test-web-where-possible
+
+# The page's suite needs emscripten, npm and the packages npm installs from its registry
+# (xterm.js and the browser drivers): a source tarball unpacked offline has none of them.
+test-web-where-possible:
 ifeq ($(HAVE_WEB_TOOLS),yes)
-	@$(MAKE) --no-print-directory test-web
+	@if $(MAKE) --no-print-directory node_modules/playwright-core/package.json; then \
+	  $(MAKE) --no-print-directory test-web; \
+	elif [ "$(KARTYAS_REQUIRE_WEB)" = 1 ]; then \
+	  echo "the web page's test cannot run: npm could not install its packages"; exit 1; \
+	else \
+	  echo "== Web page test left out: npm could not install its packages (xterm.js and the" \
+	    "browser drivers) from the npm registry"; \
+	fi
 else ifeq ($(KARTYAS_REQUIRE_WEB),1)
 	@echo "the web page's test cannot run: emscripten (em++) or npm is missing"
 	@exit 1
@@ -156,9 +168,15 @@ release: packages dist
 	@cd build/release && sha256sum $(notdir $(RELEASE_FILES)) >SHA256SUMS
 	@cat build/release/SHA256SUMS
 
-# The release, unpacked and run; the Debian packages linted; every version the same.
+# The release, unpacked and run; the Debian packages linted; every version the same. Then the
+# Debian package as a distribution may build it, with the C++ run-time as shared libraries.
 test-packages: release
 	@bash tests/package/package_test.sh build/release
+	@echo "== the Debian package with the C++ run-time shared"
+	@cmake --preset package -B build/package-shared -DKARTYAS_STATIC_CXX_RUNTIME=OFF >/dev/null
+	@cmake --build build/package-shared
+	@cd build/package-shared && cpack >/dev/null
+	@bash tests/package/shared_runtime_test.sh build/package-shared
 
 # Each package built twice, in other folders, at other times, under another umask, locale and
 # time zone: the same bytes.

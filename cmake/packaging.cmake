@@ -109,6 +109,15 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
 
   # The manual page and the changelog compressed as Debian wants them, the same for a plain
   # install; man reads either. The page's date is the release's.
+  # The page names every terminal type that gets plain text, as the program lists them.
+  set(choose ${PROJECT_SOURCE_DIR}/platforms/posix/choose.cpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${choose})
+  file(READ ${choose} choose_text)
+  string(REGEX MATCH "kWithoutAnsiAddressing\\[\\] = {([^}]*)}" found "${choose_text}")
+  string(REGEX MATCHALL "\"[^\"]+\"" types "${CMAKE_MATCH_1}")
+  list(TRANSFORM types REPLACE "\"" "")
+  list(JOIN types " ,\n.BR " KARTYAS_PLAIN_TERMS)
+  set(KARTYAS_PLAIN_TERMS ".RB ( ${KARTYAS_PLAIN_TERMS} ),")
   configure_file(${PROJECT_SOURCE_DIR}/doc/kartyas.6.in ${PROJECT_BINARY_DIR}/doc/kartyas.6 @ONLY)
   find_program(GZIP_PROGRAM gzip REQUIRED)
   add_custom_command(
@@ -119,7 +128,19 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
     VERBATIM)
   add_custom_target(docs ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz)
   install(FILES ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+  # The license file says how GCC's C++ run-time and libgcc reach the user: inside the program, or
+  # as the shared libraries that the package then depends on.
+  if(KARTYAS_STATIC_CXX_RUNTIME)
+    set(KARTYAS_RUNTIME_COMMENT "The program links in GCC's C++ run-time and libgcc, which are")
+  else()
+    set(KARTYAS_RUNTIME_COMMENT "The program uses GCC's C++ run-time and libgcc as shared
+ libraries (libstdc++6 and libgcc-s1, which the package depends on), which are")
+  endif()
+  string(APPEND KARTYAS_RUNTIME_COMMENT "
+ under the GPL-3+ with the GCC Runtime Library Exception 3.1; see
+ /usr/share/doc/kartyas/THIRD-PARTY-NOTICES and kartyas.spdx.json beside it.")
+  configure_file(${PROJECT_SOURCE_DIR}/doc/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
                 ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -20,16 +20,18 @@ trap 'rm -rf "$WORK"' EXIT
 . "$SOURCE/tests/e2e/deal.sh"
 closing=$(record_text | tail -n 1)
 
-# A valid SPDX document that names kartyas and every component given.
-sbom_names() { node -e 'const d = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
-  if (d.spdxVersion !== "SPDX-2.3") process.exit(1);
-  console.log(d.packages.map((p) => p.name + " " + p.versionInfo).join("\n"));' "$1"; }
-has_components() {  # FILE NAME...
-  local names file=$1
-  shift
-  names=$(sbom_names "$file") || return 1
-  grep -qx "kartyas $VERSION" <<<"$names" || return 1
-  for n in "$@"; do grep -q "^$n [0-9]" <<<"$names" || { echo "  no $n in: $names"; return 1; }; done
+# A bill of materials with the NTIA minimum elements, whose components are exactly those given
+# (NAME=VERSION[/RELATIONSHIP]) with the toolchain's versions.
+sbom_holds() {  # FILE NAME=VERSION...
+  node "$SOURCE/tests/package/sbom_check.mjs" "$1" "kartyas=$VERSION" "${@:2}"
+}
+# The toolchain's versions, each read where it is true.
+debian_upstream() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null | sed -E 's/^[0-9]+://; s/-[^-]*$//'; }
+# libc++ numbers its releases major*1000+minor*100+patch up to LLVM 15, major*10000+... after.
+libcxx_release() {
+  local n=$1
+  if ((n >= 100000)); then echo "$((n / 10000)).$((n / 100 % 100)).$((n % 100))"
+  else echo "$((n / 1000)).$((n / 100 % 10)).$((n % 100))"; fi
 }
 # Installed-Size as dpkg-gencontrol counts it from what the package holds: each file in KiB,
 # rounded up, and 1 KiB for anything else; never the builder's file system's sizes.
@@ -80,13 +82,22 @@ check "the package's version is the project's" equals "$(dpkg-deb -f "$DEB" Vers
 check "man -l renders the packaged page" \
   equals "$(MANWIDTH=80 man -l "$WORK/deb/usr/share/man/man6/kartyas.6.gz" 2>/dev/null | head -n 1 |
     awk '{ print $1 }')" "KARTYAS(6)"
+page_text=$(MANWIDTH=200 man -l "$WORK/deb/usr/share/man/man6/kartyas.6.gz" 2>/dev/null)
+check "the page cites no README, which the package does not hold" \
+  equals "$(grep -ci readme <<<"$page_text")" "0"
+check "the page names the program's last plain-text terminal type" \
+  grep -q "$(grep -oE '"[a-z0-9]+"};' "$SOURCE/platforms/posix/choose.cpp" | tr -d '"};')" <<<"$page_text"
 check "the page's date is the release's, not today's" \
   equals "$(zcat "$WORK/deb/usr/share/man/man6/kartyas.6.gz" | sed -n '1s/^.TH KARTYAS 6 "\([0-9-]*\)".*/\1/p')" \
   "$(date -u -d "@$EPOCH" +%F)"
 check "the notices and the bill of materials" \
   test -f "$WORK/deb/usr/share/doc/kartyas/THIRD-PARTY-NOTICES"
-check "the bill of materials names the C++ run-time linked in" \
-  has_components "$WORK/deb/usr/share/doc/kartyas/kartyas.spdx.json" libstdc++ libgcc
+check "the copyright file says the C++ run-time is linked in" \
+  grep -q "^Comment: The program links in GCC's C++ run-time" "$WORK/deb/usr/share/doc/kartyas/copyright"
+gcc_version=$(g++ -dumpfullversion)
+check "the bill of materials: the C++ run-time linked in, at the compiler's version, each supplier" \
+  sbom_holds "$WORK/deb/usr/share/doc/kartyas/kartyas.spdx.json" "libstdc++=$gcc_version/STATIC_LINK" \
+  "libgcc=$gcc_version/STATIC_LINK"
 check "the program is stripped" bash -c "file '$WORK/deb/usr/games/kartyas' | grep -q ', stripped'"
 if command -v hardening-check >/dev/null; then
   hardening-check "$WORK/deb/usr/games/kartyas" >"$WORK/hardening" 2>&1
@@ -170,8 +181,14 @@ exe=$WORK/zip/$folder/kartyas.exe
 for text in README LICENSE THIRD-PARTY-NOTICES; do
   check "$text.txt in Windows line ends" crlf_only "$WORK/zip/$folder/$text.txt"
 done
-check "the bill of materials names what kartyas.exe links in" \
-  has_components "$WORK/zip/$folder/kartyas.spdx.json" libstdc++ libgcc libssp mingw-w64-crt winpthreads
+# Debian's mingw-w64 GCC says only 12 of itself (12-posix, __GNUC_MINOR__ 0): its package says
+# which 12 it is.
+mingw_gcc=$(debian_upstream g++-mingw-w64-x86-64-posix)
+mingw_crt=$(printf '#include <_mingw.h>\n__MINGW64_VERSION_STR\n' |
+  x86_64-w64-mingw32-g++-posix -E -P -x c++ - 2>/dev/null | tail -n 1 | tr -d '" ')
+check "the bill of materials: what kartyas.exe links in, at the toolchain's versions, each supplier" \
+  sbom_holds "$WORK/zip/$folder/kartyas.spdx.json" "libstdc++=$mingw_gcc" "libgcc=$mingw_gcc" \
+  "libssp=$mingw_gcc" "mingw-w64-crt=$mingw_crt" "winpthreads=$mingw_crt"
 OBJDUMP=x86_64-w64-mingw32-objdump
 if command -v "$OBJDUMP" >/dev/null; then
   echo "  kartyas.exe: $(stat -c %s "$exe") bytes; $(stat -c %s "$WORK/zip/$folder/kartyas.debug") of debug data beside it"
@@ -237,8 +254,14 @@ check "its page holds the program and xterm.js" \
   grep -q 'data:application/octet-stream;base64.*' "$page"
 check "its page's footer carries the project's version" \
   grep -q "<footer id=\"version\">kartyas $VERSION</footer>" "$page"
-check "the bill of materials names what the page holds" \
-  has_components "$WORK/web/$web/kartyas.spdx.json" xterm.js emscripten musl libc++ libc++abi
+emscripten=$(em++ --version | head -n 1 | grep -oE '[0-9]+\.[0-9]+\.[0-9]+')
+libcxx=$(libcxx_release "$(echo '#include <version>' | em++ -dM -E -x c++ - 2>/dev/null |
+  awk '$2 == "_LIBCPP_VERSION" { print $3 }')")
+musl=$(head -n 1 "$(em-config EMSCRIPTEN_ROOT 2>/dev/null)/system/lib/libc/musl/VERSION")
+xterm=$(node -p 'require(process.argv[1]).version' "$SOURCE/node_modules/@xterm/xterm/package.json")
+check "the bill of materials: what the page holds, at the toolchain's versions, each supplier" \
+  sbom_holds "$WORK/web/$web/kartyas.spdx.json" "xterm.js=$xterm/CONTAINS" "emscripten=$emscripten" \
+  "musl=$musl" "libc++=$libcxx" "libc++abi=$libcxx"
 # Every file the README names (a word with an extension, or one of the plain names) is there.
 missing_named() {
   local name
@@ -248,6 +271,23 @@ missing_named() {
 }
 check "its README names no file that the zip does not hold" \
   equals "$(missing_named "$WORK/web/$web/README.txt")" ""
+
+# ---- The source tarball ------------------------------------------------------------------------
+
+# Unpacked where the npm registry cannot be reached, `make test` leaves the page's suite out with
+# a note, or fails when the page's suite is required (CI).
+mkdir "$WORK/src"
+tar -xzf "$RELEASE/kartyas-$VERSION.tar.gz" -C "$WORK/src"
+offline() {  # REQUIRE_WEB
+  env -u KARTYAS_REQUIRE_WEB ${1:+KARTYAS_REQUIRE_WEB=$1} npm_config_registry=http://127.0.0.1:1/ \
+    npm_config_fetch_retries=0 make -C "$WORK/src/kartyas-$VERSION" --no-print-directory \
+    test-web-where-possible 2>&1
+}
+out=$(offline)
+check "from the tarball, offline: the page's suite left out, with a note" \
+  equals "$? $(tail -n 1 <<<"$out" | grep -o 'Web page test left out')" "0 Web page test left out"
+required_fails() { ! offline 1 >/dev/null; }
+check "... and an error where the page's suite is required" required_fails
 
 # ---- Every package the same version, and the sums -------------------------------------------
 
