@@ -23,7 +23,10 @@ build:
 	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
-run: build
+# The program alone, not the tests: a newcomer's first command compiles no more than it runs.
+run:
+	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) --target kartyas
 	@./$(BUILD)/app/kartyas
 
 test: test-linux
