@@ -85,7 +85,13 @@ build_for() {
     quick | tmux) cmake --build --preset default ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
     web | web-firefox) cmake --build --preset web ;;
-    packages) make release ;;
+    # The source tarball is the last commit's: a planted change is committed (at the last
+    # commit's time, which the packages take) and taken out again after its run.
+    packages)
+      local when
+      when=$(git log -1 --format=%cI)
+      GIT_COMMITTER_DATE=$when git -c user.name=plant -c user.email=plant@invalid commit -qam plant \
+        --date="$when" && PLANT_COMMITTED=1 && make release ;;
   esac
 }
 
@@ -99,7 +105,7 @@ run_suite() {
       build/default/tests/cp852_dump ;;
     web-firefox) KARTYAS_WEB_ENGINES=firefox timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
-    packages) bash tests/package/package_test.sh build/release ;;
+    packages) make --no-print-directory test-packages ;;
   esac
 }
 
@@ -137,6 +143,10 @@ plant() {
     log "caught" "$name ($suite)"
   fi
   printf '%s' "$content" >"$file"
+  if [ -n "${PLANT_COMMITTED:-}" ]; then
+    git reset -q --soft HEAD~1
+    PLANT_COMMITTED=
+  fi
 }
 
 equivalent() {
@@ -412,6 +422,38 @@ plant "a zip's members in the order the file system lists them" packages cmake/p
 ' ''
 plant "a zip with its packager's user and group" packages cmake/package_members.cmake \
   '${ZIP_PROGRAM} -X -q -9' '${ZIP_PROGRAM} -q -9'
+plant "SHA256SUMS names the files by their build folders" packages Makefile \
+  '@cd build/release && sha256sum $(notdir $(RELEASE_FILES)) >SHA256SUMS' \
+  '@cd build && sha256sum $(RELEASE_FILES) >release/SHA256SUMS'
+plant "the source tarball not in the release" packages Makefile \
+  $' \\\n\tkartyas-$(VERSION).tar.gz\nrelease:' $'\nrelease:'
+plant "the -dbgsym left with cpack's .ddeb name" packages Makefile \
+  '	@cd build/package && for f in kartyas-dbgsym_*.ddeb; do mv "$$f" "$${f%.ddeb}.deb"; done
+' ''
+plant "the -dbgsym without its documentation link" packages cmake/package_members.cmake \
+  $'      file(CREATE_LINK ${CPACK_PACKAGE_NAME} ${tree}/usr/share/doc/${CPACK_PACKAGE_NAME}-dbgsym\n           SYMBOLIC)' ''
+plant "the -dbgsym without its Source field" packages cmake/package_members.cmake \
+  '"\\1\\2Source: ${CPACK_PACKAGE_NAME}\n"' '"\\1\\2"'
+plant "libc++'s version read in the six-digit scheme only" packages cmake/sbom.cmake \
+  'if(n GREATER_EQUAL 100000)' 'if(n GREATER_EQUAL 10000)'
+plant "mingw-w64 GCC's version as the compiler says it" packages cmake/sbom.cmake \
+  '    kartyas_upstream_version(${gcc_deb_version} gcc_version)' ''
+plant "mingw-w64's version without its bugfix number" packages cmake/sbom.cmake \
+  '"\\1.\\2.\\3"' '"\\1.\\2"'
+plant "a component without its supplier" packages cmake/sbom.cmake \
+  $'      \\"supplier\\": \\"${supplier}\\",\n      \\"downloadLocation' $'      \\"downloadLocation'
+plant "a Debian component without its package URL" packages cmake/sbom.cmake \
+  '      set(C_PURL "pkg:deb/debian/' '      set(no_purl "pkg:deb/debian/'
+plant "the shared run-time's libgcc_s left out of the bill" packages cmake/sbom.cmake \
+  $'    kartyas_sbom_component(libgcc_s libgcc_s ${CMAKE_CXX_COMPILER_VERSION} "${gcc_runtime}"\n                           DYNAMIC_LINK "${gnu}" FILE ${libgcc_file})' ''
+plant "the copyright file says linked in with the shared run-time" packages cmake/packaging.cmake \
+  $'  if(KARTYAS_STATIC_CXX_RUNTIME)\n    set(KARTYAS_RUNTIME_COMMENT' $'  if(TRUE)\n    set(KARTYAS_RUNTIME_COMMENT'
+plant "the manual page's terminal types cut at the first" packages cmake/packaging.cmake \
+  'string(REGEX MATCHALL "\"[^\"]+\"" types' 'string(REGEX MATCH "\"[^\"]+\"" types'
+plant "make run builds the test suite too" packages Makefile \
+  '	@cmake --build --preset $(PRESET) --target kartyas' '	@cmake --build --preset $(PRESET)'
+plant "an unreachable npm registry fails make test" packages Makefile \
+  $'\telse \\\n\t  echo "== Web page test left out: npm' $'\telse exit 1; \\\n\t  echo "== Web page test left out: npm'
 
 if [ "$CHECK_ONLY" -eq 1 ]; then
   echo "$CAUGHT faults apply; $STALE no longer apply"

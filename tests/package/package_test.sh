@@ -288,6 +288,11 @@ check "from the tarball, offline: the page's suite left out, with a note" \
   equals "$? $(tail -n 1 <<<"$out" | grep -o 'Web page test left out')" "0 Web page test left out"
 required_fails() { ! offline 1 >/dev/null; }
 check "... and an error where the page's suite is required" required_fails
+# A newcomer's first command there compiles the program and runs it, and builds no test.
+src=$WORK/src/kartyas-$VERSION
+last=$(LC_ALL=C.UTF-8 make -C "$src" --no-print-directory run </dev/null 2>&1 | tail -n 1)
+check "from the tarball, make run: the program runs to its end" equals "$last" "$closing"
+check "... and no test is built" equals "$(find "$src/build" -path '*/tests/*' -type f -executable)" ""
 
 # ---- Every package the same version, and the sums -------------------------------------------
 
