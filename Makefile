@@ -141,7 +141,8 @@ install: build
 package:
 	@cmake --preset package >/dev/null
 	@cmake --build --preset package
-	@cd build/package && cpack
+	@# No package of an earlier build is left to be taken for this one's.
+	@cd build/package && rm -f kartyas_*.deb kartyas-dbgsym_*.deb kartyas-dbgsym_*.ddeb && cpack
 	@# Debian names a -dbgsym package .deb; cpack writes Ubuntu's .ddeb.
 	@cd build/package && for f in kartyas-dbgsym_*.ddeb; do mv "$$f" "$${f%.ddeb}.deb"; done
 
