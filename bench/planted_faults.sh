@@ -86,12 +86,13 @@ build_for() {
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
     web | web-firefox) cmake --build --preset web ;;
     # The source tarball is the last commit's: a planted change is committed (at the last
-    # commit's time, which the packages take) and taken out again after its run.
+    # commit's time, which the packages take) and taken out again after its run. The packages
+    # are built by their suite (make test-packages): a release that fails to build fails it.
     packages)
       local when
       when=$(git log -1 --format=%cI)
       GIT_COMMITTER_DATE=$when git -c user.name=plant -c user.email=plant@invalid commit -qam plant \
-        --date="$when" && PLANT_COMMITTED=1 && make release ;;
+        --date="$when" && PLANT_COMMITTED=1 ;;
   esac
 }
 
