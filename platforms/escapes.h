@@ -27,10 +27,11 @@ inline constexpr std::string_view kResetScrollRegionKeepCursor =
     "\x1b"
     "7\x1b[r\x1b"
     "8";
-// With numbers, formatted where they are sent: "\x1b[<row>;<col>H" places the cursor;
-// "\x1b[1;<rows>r" makes the window's rows the scroll region (and homes the cursor), so that the
-// terminal's own line feed on the window's bottom row scrolls only the window.
-inline constexpr const char* kCursorPositionFormat = "\x1b[%u;%uH";
-inline constexpr const char* kWindowRowsScrollFormat = "\x1b[1;%ur";
+// With numbers, written in decimal where they are sent: kCursorPosition <row> ; <col> H places the
+// cursor; kWindowRowsScroll <rows> r makes the window's rows the scroll region (and homes the
+// cursor), so that the terminal's own line feed on the window's bottom row scrolls only the
+// window.
+inline constexpr std::string_view kCursorPosition = "\x1b[";
+inline constexpr std::string_view kWindowRowsScroll = "\x1b[1;";
 
 }  // namespace Escapes

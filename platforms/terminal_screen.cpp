@@ -1,6 +1,5 @@
 #include "terminal_screen.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -131,10 +130,24 @@ void TerminalScreen::shutdown() {
 
 // ---- Output ----------------------------------------------------------------------------------
 
+// Written digit by digit: the printf family would come into every program (the page's module
+// too) for these two escapes alone.
+void TerminalScreen::append_number(uint32_t n) {
+  char digits[10];
+  size_t first = sizeof digits;
+  do {
+    digits[--first] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  append(std::string_view(digits + first, sizeof digits - first));
+}
+
 void TerminalScreen::append_cursor_position(uint32_t row, uint32_t col) {
-  char s[32];
-  const int len = std::snprintf(s, sizeof s, Escapes::kCursorPositionFormat, row, col);
-  append(std::string_view(s, static_cast<size_t>(len)));
+  append(Escapes::kCursorPosition);
+  append_number(row);
+  append(";");
+  append_number(col);
+  append("H");
 }
 
 // The window's rows scroll alone on a taller terminal; otherwise the whole screen scrolls. Either
@@ -144,9 +157,9 @@ void TerminalScreen::set_region(bool window_rows) {
     // Marked before it is sent: a reset of a region that never arrived does no harm.
     port_.mark_scroll_region(true);
     port_region_ = true;
-    char s[32];
-    const int len = std::snprintf(s, sizeof s, Escapes::kWindowRowsScrollFormat, rows_);
-    append(std::string_view(s, static_cast<size_t>(len)));
+    append(Escapes::kWindowRowsScroll);
+    append_number(rows_);
+    append("r");
   } else if (region_) {
     append(kWholeScreenScrolls);
   } else {

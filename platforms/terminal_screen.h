@@ -46,6 +46,7 @@ class TerminalScreen final : public Console::Platform {
 
  private:
   void append(std::string_view s) { out_.append(s); }
+  void append_number(uint32_t n);
   void append_cursor_position(uint32_t row, uint32_t col);
   void set_region(bool window_rows);
 
