@@ -12,9 +12,9 @@
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
 # Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
 # and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
-# browser test in Chromium), web-firefox (the same in Firefox), packages (the three packages built
-# and checked). `equivalent NAME WHY`
-# lists a change that no test can catch, and why.
+# browser test in Chromium), web-firefox and web-webkit (the same in Firefox, in WebKit), packages
+# (the three packages built and checked). `equivalent NAME WHY` lists a change that no test can
+# catch, and why.
 set -u
 shopt -u patsub_replacement 2>/dev/null
 SOURCE=${KARTYAS_SOURCE:-$(git -C "$(dirname "$0")" rev-parse --show-toplevel)} || exit 1
@@ -64,6 +64,7 @@ ready() {
       command -v em++ >/dev/null && command -v chromium >/dev/null && ready quick &&
         cmake --preset web >/dev/null && cmake --build --preset web >/dev/null || ok=1 ;;
     web-firefox) command -v firefox-esr >/dev/null && ready web || ok=1 ;;
+    web-webkit) command -v WebKitWebDriver >/dev/null && command -v xvfb-run >/dev/null && ready web || ok=1 ;;
     packages)
       command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
         command -v x86_64-w64-mingw32-g++-posix >/dev/null && make release >/dev/null 2>&1 || ok=1 ;;
@@ -84,7 +85,7 @@ build_for() {
   case $1 in
     quick | tmux) cmake --build --preset default ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
-    web | web-firefox) cmake --build --preset web ;;
+    web | web-firefox | web-webkit) cmake --build --preset web ;;
     # The source tarball is the last commit's: a planted change is committed (at the last
     # commit's time, which the packages take) and taken out again after its run. The packages
     # are built by their suite (make test-packages): a release that fails to build fails it.
@@ -105,6 +106,8 @@ run_suite() {
     web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
     web-firefox) KARTYAS_WEB_ENGINES=firefox timeout 900 node tests/web/page_test.mjs build/web \
+      build/default/tests/cp852_dump ;;
+    web-webkit) KARTYAS_WEB_ENGINES=webkit timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
     packages) make --no-print-directory test-packages ;;
   esac
@@ -298,6 +301,11 @@ plant "the line-drawing set left in G0" quick platforms/escapes.h \
   '"\x1b[?6l\x1b[?69l\x1b[r\x1b(B\x0f";' '"\x1b[?6l\x1b[?69l\x1b[r\x0f";'
 plant "Shift Out left in force" quick platforms/escapes.h \
   '"\x1b[?6l\x1b[?69l\x1b[r\x1b(B\x0f";' '"\x1b[?6l\x1b[?69l\x1b[r\x1b(B";'
+plant "a number in an escape written without its first digit" quick platforms/terminal_screen.cpp \
+  '  } while (n != 0);' '  } while (n >= 10);'
+plant "a number's digits taken from the wrong place" quick platforms/terminal_screen.cpp \
+  "    digits[--first] = static_cast<char>('0' + n % 10);" \
+  "    digits[--first] = static_cast<char>('0' + n / 10 % 10);"
 plant "a line end on the next row sent as a line feed alone" quick platforms/terminal_screen.cpp \
   $'    } else if (x == 1 && y == at_y_ + 1) {\n      append("\\r\\n");' \
   $'    } else if (x == 1 && y == at_y_ + 1) {\n      append("\\n");'
@@ -361,7 +369,7 @@ plant "a tap is no key" web platforms/web/page.js \
 plant "a tap beside the terminal is no key" web platforms/web/page.js \
   "  document.addEventListener('pointerup', function (e) {" "  box.addEventListener('pointerup', function (e) {"
 plant "a phone's terminal 80 columns by 25 rows" web platforms/web/page.js \
-  '  if (touchScreen) shape();' ''
+  '    shape();' ''
 plant "the cursor drawn as a background, which automatic dark mode darkens" web platforms/web/page.html \
   "#terminal .xterm-cursor.xterm-cursor-block::after { content: '\\2588';" "#terminal .xterm-cursor.xterm-cursor-block::after { content: '';"
 plant "a frame not shown taken for refused styles" web-firefox platforms/web/page.js \
@@ -374,13 +382,23 @@ plant "a new page announced from where the last one ended" web platforms/web/pag
 plant "F5 taken from the browser" web platforms/web/page.js \
   "  if (k === 'F3' || k === 'F5' || k === 'F6'" "  if (k === 'F3' || k === 'F6'"
 plant "the terminal's reader support never turned on" web platforms/web/page.js \
-  "setTimeout(function () { readable(term); }, 0);" ''
+  "  afterPaint(function () { readable(term); });" ''
+plant "text inserted without a key press typed twice before the reader support is on" web \
+  platforms/web/page.js "    if (term.options.screenReaderMode && e.inputType === 'insertText'" \
+  "    if (e.inputType === 'insertText'"
+plant "a module compiled after the page's scripts never started" web platforms/web/page.js \
+  "    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);" \
+  "    }).then(function () {}, cannotStart);"
+plant "the program started inside the page's script, where WebKit hides its errors" web-webkit \
+  platforms/web/page.js "      Promise.resolve().then(function () { receive(instance, module); });" \
+  "      receive(instance, module);"
+plant "a module refused at compile time not told" web platforms/web/page.js \
+  "    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);" \
+  "    }).then(function (ready) { receive(ready[0], ready[1]); }, function () {});"
 plant "the terminal's own announcement of every character left on" web platforms/web/page.js \
   "  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });" ''
 plant "the status line without the exit status" web platforms/web/page.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
-equivalent "text inserted without a key press typed by the page before the reader support is on" \
-  "the support is turned on in the start's first task after the terminal opens, before any key a browser driver or a person can send reaches the page; only a key in that one task would count twice"
 
 # ==== Cards, the deck, the program ======================================================================
 

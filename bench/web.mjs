@@ -1,18 +1,18 @@
-// Benchmark of the web page in headless Chromium: its size (the program's share and xterm.js's),
-// the time from navigation start to the first step's last line on the screen, and the start-up's
-// longest task and total blocking time, each against a page that holds only the same xterm.js
-// writing that line; the renderer's script time during a key wait, and the time from a key press
+// Benchmark of the web page in headless Chromium: its size by part (raw, gzip, brotli), the time
+// from navigation start to the first step's last line on the screen, and the start-up's longest
+// task and total blocking time, each against a page that holds only the same xterm.js writing the
+// same first screen; the renderer's script time during a key wait, and the time from a key press
 // to the next step's text on the screen.
 // Needs Chromium and `make web`. Usage: node bench/web.mjs [build/web]; the environment variables
 // KARTYAS_BENCH_THROTTLE, KARTYAS_BENCH_LOADS and KARTYAS_BENCH_BEFORE are described where used.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import zlib, { brotliCompressSync, gzipSync } from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
-import { firstNewLine, lastLine } from '../tests/web/record.mjs';
+import { firstNewLine, lastLine, windowAt } from '../tests/web/record.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
@@ -21,16 +21,39 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) 
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 
 // ---- 1: size ------------------------------------------------------------------------------------
-// xterm.js's share is the page around the program (page_shell.html: xterm.js, its style sheet and
-// the page's script); the program's share is the rest (its script and its WebAssembly, embedded).
+// The page by part, each raw, with gzip and with brotli (as a server would send it): xterm.js and
+// its style sheet, as npm installed them; the program's WebAssembly (in the page as base64 text,
+// and its bytes); the program's script (Emscripten's run-time with the page's script, page.js,
+// as the link made them small); and the page itself (its HTML, its own styles, compile.js).
 
-const page = readFileSync(pageFile);
-const shell = readFileSync(path.join(buildDir, 'page_shell.html'));
-const gz = (b) => gzipSync(b, { level: 9 }).length;
-console.log('1. kartyas.html: %s, gzip %s', kib(page.length), kib(gz(page)));
-console.log('   xterm.js and the page around it: %s, gzip %s', kib(shell.length), kib(gz(shell)));
-console.log('   the program (script and WebAssembly): %s, gzip about %s',
-  kib(page.length - shell.length), kib(gz(page) - gz(shell)));
+const page = readFileSync(pageFile, 'utf8');
+const xtermDir = path.join(root, 'node_modules', '@xterm', 'xterm');
+const xtermJs = readFileSync(path.join(xtermDir, 'lib', 'xterm.js'), 'utf8')
+  .replace(/\/\/# sourceMappingURL=[^\n]*\n?$/, '');
+const xtermCss = readFileSync(path.join(xtermDir, 'css', 'xterm.css'), 'utf8');
+const wasmText = /<script type="application\/octet-stream" id="program">([^<]*)<\/script>/.exec(page)[1];
+const programScript = page.slice(page.lastIndexOf('<script>') + 8, page.lastIndexOf('</script>'));
+const parts = [
+  ['xterm.js', xtermJs],
+  ['xterm.js\'s style sheet', xtermCss],
+  ['the program\'s WebAssembly, as base64', wasmText],
+  ['  its bytes', Buffer.from(wasmText, 'base64')],
+  ['the program\'s script and page.js', programScript],
+  ['the page (HTML, styles, compile.js)',
+    page.replace(xtermJs, '').replace(xtermCss, '').replace(wasmText, '').replace(programScript, '')],
+];
+const sizes = (b) => {
+  const buf = Buffer.isBuffer(b) ? b : Buffer.from(b);
+  return [buf.length, gzipSync(buf, { level: 9 }).length,
+    brotliCompressSync(buf, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length];
+};
+const row = (name, [raw, gz, br]) =>
+  console.log('   %s %s, gzip %s, brotli %s', name.padEnd(42), kib(raw).padStart(10), kib(gz).padStart(9), kib(br).padStart(9));
+console.log('1. kartyas.html by part (raw, gzip, brotli):');
+row('the whole page', sizes(page));
+for (const [name, text] of parts) row(name, sizes(text));
+const own = sizes(wasmText + programScript);
+row('the program\'s share (WebAssembly, script)', own);
 
 // ---- The browser, with a probe in every page ----------------------------------------------------
 // Before any script of the page runs, the probe watches the document as a visitor sees it: when
@@ -62,9 +85,10 @@ const browser = await chromium.launch({
 const context = await browser.newContext();
 await context.addInitScript(probe, STEP_ONE);
 
-// The same xterm.js, set up as the page sets it up, writing one line: the floor of any page that
-// shows this terminal.
-const xterm = path.join(root, 'node_modules', '@xterm', 'xterm');
+// The same xterm.js, set up as the page sets it up, writing the same first screen (step 1's window,
+// as the deal's record gives it): the floor of any page that shows it.
+const xterm = xtermDir;
+const firstScreen = windowAt(1, 25).join('\r\n').replace(/(\r\n)+$/, '');
 const baselineFile = path.join(buildDir, 'bench_baseline.html');
 writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
 <style>${readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8')}</style></head>
@@ -75,7 +99,7 @@ writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace' });
   term.open(document.getElementById('terminal'));
   term.focus();
-  term.write(${JSON.stringify(STEP_ONE + '\r\n')});
+  term.write(${JSON.stringify(firstScreen)});
 </script></body></html>`);
 
 // The processor slowed down this many times, as Lighthouse's mobile profile does
@@ -119,7 +143,7 @@ const mp = m(pageLoads, 't');
 const mb = m(baseLoads, 't');
 console.log(`2. (processor ${THROTTLE}x slower) ` +
   `Navigation start to step 1's last line on the screen, median of ${LOADS} loads: kartyas.html %s ms,` +
-  ' xterm.js alone %s ms, ratio %s (target <= 1.5)', mp.toFixed(1), mb.toFixed(1), (mp / mb).toFixed(2));
+  ' xterm.js alone %s ms, ratio %s (target <= 1.15)', mp.toFixed(1), mb.toFixed(1), (mp / mb).toFixed(2));
 console.log('   the start-up\'s longest task: kartyas.html %s ms, xterm.js alone %s ms;' +
   ' total blocking time: %s ms and %s ms (medians)', m(pageLoads, 'longest').toFixed(0),
   m(baseLoads, 'longest').toFixed(0), m(pageLoads, 'blocking').toFixed(0),

@@ -1,7 +1,8 @@
-# Run at build time (cmake -P): the page around a program, page.html with its script (page.js),
-# xterm.js and its style sheet put in, written to SHELL. PAGE, PAGE_JS and XTERM_DIR name the
-# inputs. The page's script runs in a function of its own, so that none of its names meets the
-# program's script's.
+# Run at build time (cmake -P): the page around a program, page.html with its early script
+# (compile.js), xterm.js and its style sheet put in, written to SHELL; and the page's script
+# (page.js) in a function of its own, so that none of its names meets the program's script's,
+# written to PAGE_SCRIPT, which goes first into the program's script (and is made as small as it
+# is). PAGE, PAGE_JS, COMPILE_JS and XTERM_DIR name the inputs.
 cmake_policy(SET CMP0053 NEW)
 file(READ ${XTERM_DIR}/lib/xterm.js xterm_js)
 # The source map is not in the page.
@@ -9,8 +10,10 @@ string(REGEX REPLACE "//# sourceMappingURL=[^\n]*\n?$" "" xterm_js "${xterm_js}"
 file(READ ${XTERM_DIR}/css/xterm.css xterm_css)
 file(READ ${PAGE} page)
 file(READ ${PAGE_JS} page_js)
+file(READ ${COMPILE_JS} compile_js)
 string(REPLACE "/*@VERSION@*/" "${VERSION}" page "${page}")
-string(REPLACE "/*@PAGE_SCRIPT@*/" "(function () {\n${page_js}})();\n" page "${page}")
+string(REPLACE "/*@COMPILE_SCRIPT@*/" "${compile_js}" page "${page}")
 string(REPLACE "/*@XTERM_CSS@*/" "${xterm_css}" page "${page}")
 string(REPLACE "/*@XTERM_JS@*/" "${xterm_js}" page "${page}")
 file(WRITE ${SHELL} "${page}")
+file(WRITE ${PAGE_SCRIPT} "(function () {\n${page_js}})();\n")

@@ -1,6 +1,6 @@
-# The web page: one HTML file that holds the program (WebAssembly, embedded), its own script
-# (page.js), xterm.js and its style sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first), by
-# make_shell.cmake at build time.
+# The web page: one HTML file that holds the program (WebAssembly, embedded), the page's own
+# scripts (compile.js, page.js), xterm.js and its style sheet, made from page.html with xterm.js
+# as npm installed it (run `npm ci` first), by make_shell.cmake at build time.
 set(KARTYAS_XTERM_DIR ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm
     CACHE PATH "xterm.js as npm installed it")
 foreach(part lib/xterm.js css/xterm.css)
@@ -11,15 +11,19 @@ endforeach()
 
 # Cached, so that kartyas_web_page() sees it from every folder that makes a page.
 set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html CACHE INTERNAL "the page around a program")
+set(KARTYAS_PAGE_SCRIPT ${CMAKE_BINARY_DIR}/page_script.js CACHE INTERNAL "the page's script")
+set(KARTYAS_EMBED_PROGRAM ${CMAKE_CURRENT_LIST_DIR}/embed_program.cmake CACHE INTERNAL
+    "moves the program's WebAssembly into the page's #program")
 # Made at build time: an edit of the page rebuilds it, and relinks each page, without configuring
 # again.
 add_custom_command(
-  OUTPUT ${KARTYAS_SHELL}
+  OUTPUT ${KARTYAS_SHELL} ${KARTYAS_PAGE_SCRIPT}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/page.html
-          -DPAGE_JS=${CMAKE_CURRENT_LIST_DIR}/page.js -DXTERM_DIR=${KARTYAS_XTERM_DIR}
-          -DVERSION=${PROJECT_VERSION}
-          -DSHELL=${KARTYAS_SHELL} -P ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
+          -DPAGE_JS=${CMAKE_CURRENT_LIST_DIR}/page.js -DCOMPILE_JS=${CMAKE_CURRENT_LIST_DIR}/compile.js
+          -DXTERM_DIR=${KARTYAS_XTERM_DIR} -DVERSION=${PROJECT_VERSION} -DSHELL=${KARTYAS_SHELL}
+          -DPAGE_SCRIPT=${KARTYAS_PAGE_SCRIPT} -P ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html ${CMAKE_CURRENT_LIST_DIR}/page.js
+          ${CMAKE_CURRENT_LIST_DIR}/compile.js
           ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
           ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css
   VERBATIM)
@@ -35,17 +39,26 @@ function(kartyas_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY
                                                             ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
-    --shell-file ${KARTYAS_SHELL}
-    # A key wait suspends the program on a promise; the page file holds everything.
+    --shell-file ${KARTYAS_SHELL} --pre-js ${KARTYAS_PAGE_SCRIPT}
+    # A key wait suspends the program on a promise; the page file holds everything (the module
+    # moved after the link to where compile.js reads it first).
     -sASYNCIFY -sSINGLE_FILE=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
+    # As small as the module can be (the page's visitors load all of it): optimised for size,
+    # across the program's objects and the system libraries (compiled that way in web.cmake),
+    # with the small allocator (the program allocates a few buffers once) and the script reading
+    # only the page's own settings of the Module object.
+    -Oz -flto -sMALLOC=emmalloc
+    "-sINCOMING_MODULE_JS_API=[print,printErr,onAbort,onExit,instantiateWasm,kartyas]"
     # Code locations for the error report, and a stack overflow caught as one. The module is
     # optimised without inlining (binaryen knows nothing of noinline), so that each check keeps
     # its own frame and the location names the function that failed, as everywhere else.
-    -O3
     "-sBINARYEN_EXTRA_PASSES=--always-inline-max-function-size=0,--flexible-inline-max-function-size=0,--one-caller-inline-max-function-size=0"
     -sSTACK_OVERFLOW_CHECK=2
     "-sEXPORTED_FUNCTIONS=[_main,_kartyas_trap,_kartyas_trap_message,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
     "-sEXPORTED_RUNTIME_METHODS=[stackRestore,stringToUTF8,HEAPU8]")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL} ${KARTYAS_PAGE_SCRIPT})
   add_dependencies(${target} page_shell)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPAGE=$<TARGET_FILE:${target}> -P ${KARTYAS_EMBED_PROGRAM}
+    VERBATIM)
 endfunction()

@@ -97,11 +97,13 @@ function announcer(term) {
     }
     from = cursor;
     if (lines.length === 0) return;
-    announcement.replaceChildren.apply(announcement, lines.map(function (text) {
-      var p = document.createElement('p');
-      p.textContent = text;
-      return p;
-    }));
+    afterPaint(function () {
+      announcement.replaceChildren.apply(announcement, lines.map(function (text) {
+        var p = document.createElement('p');
+        p.textContent = text;
+        return p;
+      }));
+    });
   };
 }
 
@@ -156,8 +158,11 @@ function sizeToWindow(term) {
     if (touchScreen) fit();
     cursorInView(term);
   }
-  if (touchScreen) shape();
-  resized();
+  // With a mouse, the cursor is on the top row until the program writes: in view already.
+  if (touchScreen) {
+    shape();
+    resized();
+  }
   window.addEventListener('resize', resized);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
   if (document.fonts) document.fonts.ready.then(resized);
@@ -305,6 +310,7 @@ function end(status) {
   term.write('', function () {
     say('A program véget ért, kilépési kód: ' + status + '.');
     document.body.setAttribute('data-status', String(status));
+    readerSoon();
   });
 }
 // Before the program runs: WebAssembly missing or refused (a Content-Security-Policy without
@@ -377,6 +383,12 @@ window.addEventListener('unhandledrejection', function (ev) {
   if (onError(ev.reason)) ev.preventDefault();
 });
 
+// Once the next frame is drawn: the terminal draws in an animation frame, and what the page asks
+// for here comes after it, in a task of its own.
+function afterPaint(fn) {
+  requestAnimationFrame(function () { setTimeout(fn, 0); });
+}
+
 // What the terminal shows, as text (trailing blanks removed): for the page's tests and
 // benchmark, the announcements, and any script that reads the page.
 function lineText(y) {
@@ -384,16 +396,22 @@ function lineText(y) {
   return line === undefined ? '' : line.translateToString(true).replace(/\s+$/, '');
 }
 
-// ---- The start. The terminal's reader support (its rows in the accessibility tree) costs about
-// as much as opening the terminal, so it comes in a task of its own: the page answers in between,
-// and the program's WebAssembly, compiled off the main thread meanwhile, is not held up.
+// ---- The start. The program's WebAssembly is being compiled already (compile.js). The
+// terminal's reader support (its rows in the accessibility tree) costs about as much as opening
+// the terminal, so it comes once the first screen is shown, in a task of its own (readerSoon):
+// until then there is nothing to read.
 var term = makeTerminal();
 var keys = keyQueue();
 var announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
 say(hint());
-setTimeout(function () { readable(term); }, 0);
+var readerOn = false;
+function readerSoon() {
+  if (readerOn) return;
+  readerOn = true;
+  afterPaint(function () { readable(term); });
+}
 
 window.kartyasPage = {
   screen: function () {
@@ -405,16 +423,39 @@ window.kartyasPage = {
   size: function () { return { columns: term.cols, rows: term.rows, font: term.options.fontSize }; },
 };
 
-// At a key wait: everything written is on the screen; it is announced and kept in view.
+// At a key wait: everything written is on the screen; it is announced and kept in view, once the
+// terminal has drawn it (so that the page's own changes do not hold up the drawing).
 function waiting() {
   term.write('', function () {
     announce();
-    cursorInView(term);
+    afterPaint(function () { cursorInView(term); });
+    readerSoon();
   });
 }
 
 // What the program reaches of the page (runtime/os/web/os.cpp, platforms/web/choose.cpp).
 window.Module = {
+  // The module compile.js compiled, instantiated with the program's script's imports; where it
+  // was refused, the visitor is told why. What the program does once it runs (it starts inside
+  // receive) is no failure to start: its errors and its end go where they always go.
+  instantiateWasm: window.kartyasCompiled && function (imports, receive) {
+    var module = window.kartyasModule;
+    if (module) {
+      // Compiled already: the program starts as soon as this script has run, before the
+      // terminal is first drawn. It starts in a promise's callback, as it would after a wait,
+      // so that its errors reach the page as they always do (an engine may hide an error thrown
+      // in a page's script from the page's error handler).
+      var instance = new WebAssembly.Instance(module, imports);
+      Promise.resolve().then(function () { receive(instance, module); });
+      return {};
+    }
+    window.kartyasCompiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        return [instance, module];
+      });
+    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);
+    return {};
+  },
   kartyas: {
     write: function (bytes) { term.write(bytes); },
     columns: function () { return term.cols; },

@@ -66,14 +66,13 @@ function equals(name, got, want) {
 const POLICIES = {
   // What the page needs, as the README gives it.
   needed: "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
-    "style-src 'unsafe-inline'; img-src data:; connect-src data:",
+    "style-src 'unsafe-inline'; img-src data:",
   // Scripts, but no WebAssembly.
   nowasm: "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'",
   // Nothing inline at all.
   self: "default-src 'self'",
   // Scripts and WebAssembly, but no inline style.
-  nostyle: "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; img-src data:; " +
-    "connect-src data:",
+  nostyle: "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; img-src data:",
 };
 // Pages the test makes: /host.html, another site's page with the page in a frame; /saved.html,
 // the page as "Save page as, complete" keeps it (set by the check that saves it).
@@ -126,6 +125,8 @@ const waitForRow = (page, y, text) => until(page, ([y, text]) =>
 const waitForScreen = (page, want) => until(page, (want) => window.kartyasPage !== undefined &&
   JSON.stringify(window.kartyasPage.screen()) === JSON.stringify(want), want);
 const waitForStep = (page, step) => waitForScreen(page, windowAfter(step));
+// The rows for screen readers, which come just after the first screen.
+const readerReady = (page) => until(page, () => document.querySelector('.xterm-accessibility *') !== null);
 async function waitForStatus(page) {
   if (!await until(page, () => document.body.hasAttribute('data-status'))) return 'none';
   return statusText(page);
@@ -231,6 +232,35 @@ async function keysFromAnywhere(engine) {
     document.body.dispatchEvent(new KeyboardEvent('keydown',
       { key: 'a', code: 'KeyA', keyCode: 65, altKey: true, bubbles: true, cancelable: true }))), 8);
   await noMessages(page, 'keys from anywhere');
+  await page.close();
+}
+
+// Text inserted without a key press (an input method's commit, an on-screen keyboard, dictation)
+// is typed once: by the terminal itself before its reader support is on (the page opening), by
+// the page after.
+async function textWithoutAKey(engine) {
+  group = 'keys from anywhere';
+  if (!engine.can.init) {
+    left(engine, 'text inserted as the page opens: its driver cannot run a script before the page\'s');
+    return;
+  }
+  const insert = (data) => {
+    const input = document.querySelector('.xterm-helper-textarea');
+    input.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data, bubbles: true }));
+  };
+  const page = await engine.open(fromDisk('kartyas.html'), {
+    init: () => document.addEventListener('DOMContentLoaded', () => {
+      window.readerRowsAtInsert = document.querySelectorAll('.xterm-accessibility').length;
+      document.querySelector('.xterm-helper-textarea').dispatchEvent(
+        new InputEvent('input', { inputType: 'insertText', data: 'x', bubbles: true }));
+    }),
+  });
+  check('as the page opens: the text is inserted before the reader support is on',
+    await until(page, () => window.readerRowsAtInsert === 0));
+  await pressAndSee(page, 'text inserted as the page opens, once', async () => {}, 2);
+  await readerReady(page);
+  await pressAndSee(page, 'text inserted once the reader support is on, once',
+    () => page.evaluate(insert, 'y'), 3);
   await page.close();
 }
 
@@ -436,6 +466,7 @@ async function highContrast(engine) {
   }
   const page = await engine.open(fromDisk('kartyas.html'), { media: { forcedColors: 'active' } });
   await waitForStep(page, 1);
+  await readerReady(page);
   const got = await page.evaluate(() => {
     const cursor = document.querySelector('#terminal .xterm-cursor');
     return {
@@ -465,6 +496,7 @@ async function printed(engine) {
   }
   const page = await engine.open(fromDisk('kartyas.html'), { media: { media: 'print' } });
   await waitForStep(page, 1);
+  await readerReady(page);
   const got = await page.evaluate(() => {
     const shown = (sel) => Array.from(document.querySelectorAll(sel))
       .some((e) => e.getClientRects().length > 0);
@@ -593,6 +625,23 @@ async function messagesThatSayWhy(engine) {
   }
 }
 
+// The program's module is mostly compiled before the page's scripts have run, and the program
+// starts at once; on a slow machine it is compiled later, and the program starts then.
+async function aLateModule(engine) {
+  group = 'deal, keys, end';
+  if (!engine.can.init) {
+    left(engine, 'a module compiled late: its driver cannot run a script before the page\'s');
+    return;
+  }
+  const page = await engine.open(fromDisk('kartyas.html'), {
+    init: () => Object.defineProperty(window, 'kartyasModule', { get: () => undefined, set: () => {} }),
+  });
+  check('a module compiled after the page\'s scripts: step 1 shown', await waitForStep(page, 1));
+  await pressAndSee(page, 'a module compiled after the page\'s scripts, then a key', () => page.press('x'), 2);
+  await noMessages(page, 'a module compiled after the page\'s scripts');
+  await page.close();
+}
+
 // A page saved with "Save page as, complete" (its document as it stands) opens with one fresh
 // terminal; a pen's tap is a key as a finger's is; once the program has ended, keys are no
 // longer kept.
@@ -604,6 +653,7 @@ async function savedPenAndEnd(engine) {
   await page.close();
   page = await engine.open(fromServer('saved.html'));
   check('a saved page: step 1 shown', await waitForStep(page, 1));
+  await readerReady(page);
   equals('a saved page: one terminal, one keyboard input, one announcement', await page.evaluate(() =>
     ['.xterm', '.xterm-helper-textarea', '.xterm-accessibility', '#announce']
       .map((sel) => document.querySelectorAll(sel).length)), [1, 1, 1, 1]);
@@ -625,6 +675,7 @@ async function accessibilityRules(engine) {
   group = 'screen reader';
   const page = await engine.open(fromDisk('kartyas.html'));
   await waitForStep(page, 1);
+  await readerReady(page);
   await page.evaluate((src) => {
     const s = document.createElement('script');
     s.textContent = src;
@@ -786,6 +837,7 @@ for (const name of wanted) {
     await theDealFromDisk(engine);
     await theDealFromAServer(engine);
     await keysFromAnywhere(engine);
+    await textWithoutAKey(engine);
     await anyWindow(engine);
     if (name !== 'webkit') await aPhone(engine);
     await screenReader(engine);
@@ -801,6 +853,7 @@ for (const name of wanted) {
     await aHostThatRefuses(engine);
     await messagesThatSayWhy(engine);
     await savedPenAndEnd(engine);
+    await aLateModule(engine);
     await errorReports(engine);
   } catch (e) {
     check('the engine ran every check', false, String(e && e.stack ? e.stack : e));
