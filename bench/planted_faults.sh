@@ -12,9 +12,8 @@
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
 # Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
 # and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
-# browser test in Chromium), web-firefox and web-webkit (the same in Firefox, in WebKit), packages
-# (the three packages built and checked). `equivalent NAME WHY` lists a change that no test can
-# catch, and why.
+# browser test in Chromium), web-firefox (the same in Firefox), packages (the three packages built
+# and checked). `equivalent NAME WHY` lists a change that no test can catch, and why.
 set -u
 shopt -u patsub_replacement 2>/dev/null
 SOURCE=${KARTYAS_SOURCE:-$(git -C "$(dirname "$0")" rev-parse --show-toplevel)} || exit 1
@@ -64,7 +63,6 @@ ready() {
       command -v em++ >/dev/null && command -v chromium >/dev/null && ready quick &&
         cmake --preset web >/dev/null && cmake --build --preset web >/dev/null || ok=1 ;;
     web-firefox) command -v firefox-esr >/dev/null && ready web || ok=1 ;;
-    web-webkit) command -v WebKitWebDriver >/dev/null && command -v xvfb-run >/dev/null && ready web || ok=1 ;;
     packages)
       command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
         command -v x86_64-w64-mingw32-g++-posix >/dev/null && make release >/dev/null 2>&1 || ok=1 ;;
@@ -85,7 +83,7 @@ build_for() {
   case $1 in
     quick | tmux) cmake --build --preset default ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
-    web | web-firefox | web-webkit) cmake --build --preset web ;;
+    web | web-firefox) cmake --build --preset web ;;
     # The source tarball is the last commit's: a planted change is committed (at the last
     # commit's time, which the packages take) and taken out again after its run. The packages
     # are built by their suite (make test-packages): a release that fails to build fails it.
@@ -106,8 +104,6 @@ run_suite() {
     web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
     web-firefox) KARTYAS_WEB_ENGINES=firefox timeout 900 node tests/web/page_test.mjs build/web \
-      build/default/tests/cp852_dump ;;
-    web-webkit) KARTYAS_WEB_ENGINES=webkit timeout 900 node tests/web/page_test.mjs build/web \
       build/default/tests/cp852_dump ;;
     packages) make --no-print-directory test-packages ;;
   esac
@@ -389,12 +385,11 @@ plant "text inserted without a key press typed twice before the reader support i
 plant "a module compiled after the page's scripts never started" web platforms/web/page.js \
   "    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);" \
   "    }).then(function () {}, cannotStart);"
-plant "the program started inside the page's script, where WebKit hides its errors" web-webkit \
-  platforms/web/page.js "      Promise.resolve().then(function () { receive(instance, module); });" \
-  "      receive(instance, module);"
 plant "a module refused at compile time not told" web platforms/web/page.js \
   "    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);" \
   "    }).then(function (ready) { receive(ready[0], ready[1]); }, function () {});"
+equivalent "the program started inside the page's script, where WebKit hides its errors from the page" \
+  "seen only where WebKit has compiled the module before the program's script runs, which depends on timing (a run of the WebKit suite saw it fail the stack-overflow report once, another passed): no test can make it happen every time"
 plant "the terminal's own announcement of every character left on" web platforms/web/page.js \
   "  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });" ''
 plant "the status line without the exit status" web platforms/web/page.js \
