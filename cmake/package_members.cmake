@@ -49,7 +49,6 @@ function(rewrite_deb package)
     file(MAKE_DIRECTORY ${tree})
     execute_process(COMMAND ${TAR_PROGRAM} -xzf ${work}/${member} -C ${tree}
                     COMMAND_ERROR_IS_FATAL ANY)
-    set_modes(${tree})
     if(package MATCHES "-dbgsym_" AND member STREQUAL "data.tar.gz")
       file(MAKE_DIRECTORY ${tree}/usr/share/doc)
       file(CREATE_LINK ${CPACK_PACKAGE_NAME} ${tree}/usr/share/doc/${CPACK_PACKAGE_NAME}-dbgsym
@@ -67,6 +66,9 @@ function(rewrite_deb package)
                            sums "${sums}")
       file(WRITE ${tree}/md5sums "${sums}")
     endif()
+    # Last, so that what was made here (the -dbgsym's doc folder) gets the modes too, whatever
+    # the packager's umask.
+    set_modes(${tree})
   endforeach()
 
   # Installed-Size as dpkg-gencontrol counts it: each file in KiB, rounded up, and 1 KiB for
