@@ -20,7 +20,6 @@ function(kartyas_debian_package file prefix)
                     RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT failed AND found MATCHES "^([^:, ]+)(:([^:, ]+))?: ")
       set(name ${CMAKE_MATCH_1})
-      set(arch ${CMAKE_MATCH_3})
       execute_process(COMMAND ${KARTYAS_DPKG_QUERY} -W "-f=\${Version} \${Architecture}"
                               ${name}${CMAKE_MATCH_2}
                       OUTPUT_VARIABLE fields ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -42,7 +41,7 @@ function(kartyas_upstream_version debian_version out)
   set(${out} ${v} PARENT_SCOPE)
 endfunction()
 
-# A package URL's part, percent-encoded as the purl specification asks (+ and : at least).
+# A package URL's part, with + and : percent-encoded, as package URL readers expect them.
 function(kartyas_purl_part text out)
   string(REPLACE "%" "%25" text "${text}")
   string(REPLACE "+" "%2B" text "${text}")

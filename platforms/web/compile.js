@@ -14,7 +14,7 @@ if (typeof WebAssembly === 'object') {
     if (Uint8Array.fromBase64) {
       bytes = Uint8Array.fromBase64(base64);
     } else {
-      // Older browsers: a byte a character (this loop costs a browser that has the above 10 ms).
+      // Older browsers: a byte a character (about 10 ms of the start where the above is there).
       var text = atob(base64);
       bytes = new Uint8Array(text.length);
       for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);

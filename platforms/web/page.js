@@ -15,7 +15,6 @@ box.textContent = '';
 announcement.textContent = '';
 document.body.removeAttribute('data-status');
 document.body.removeAttribute('data-failed');
-document.documentElement.classList.add('started');
 // Hidden by the script as well as by the page's style, which a host's policy may refuse.
 notice.hidden = true;
 // The error report's back-trace is read from the browser's stack traces: all of them.
