@@ -456,6 +456,8 @@ plant "mingw-w64's version without its bugfix number" packages cmake/sbom.cmake 
   '"\\1.\\2.\\3"' '"\\1.\\2"'
 plant "a component without its supplier" packages cmake/sbom.cmake \
   $'      \\"supplier\\": \\"${supplier}\\",\n      \\"downloadLocation' $'      \\"downloadLocation'
+plant "a package URL with a Debian version's + left bare" packages cmake/sbom.cmake \
+  '  string(REPLACE "+" "%2B" text "${text}")' ''
 plant "a Debian component without its package URL" packages cmake/sbom.cmake \
   '      set(C_PURL "pkg:deb/debian/' '      set(no_purl "pkg:deb/debian/'
 plant "the shared run-time's libgcc_s left out of the bill" packages cmake/sbom.cmake \

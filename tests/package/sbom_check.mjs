@@ -20,6 +20,10 @@ if (!creators.some((c) => c.startsWith("Organization: ") || c.startsWith("Person
   fault(`no author among the creators: ${creators}`);
 if (!creators.some((c) => c.startsWith("Tool: "))) fault(`no tool among the creators: ${creators}`);
 
+// A package URL: type, namespace and name, version and qualifiers, each part of unreserved
+// characters and percent escapes (a Debian version's + and : escaped).
+const PART = "(?:[A-Za-z0-9._~-]|%[0-9A-F]{2})+";
+const PURL = new RegExp(`^pkg:[a-z]+(?:/${PART})+@${PART}(?:\\?[a-z]+=${PART}(?:&[a-z]+=${PART})*)?$`);
 const packages = doc.packages ?? [];
 const ids = new Set();
 for (const p of packages) {
@@ -31,7 +35,7 @@ for (const p of packages) {
   if (!/^(Organization|Person): \S/.test(p.supplier ?? "")) fault(`${label}: supplier ${p.supplier}`);
   const purls = (p.externalRefs ?? []).filter((r) => r.referenceType === "purl");
   for (const r of purls)
-    if (r.referenceCategory !== "PACKAGE-MANAGER" || !/^pkg:[a-z]+\/\S+@\S+$/.test(r.referenceLocator))
+    if (r.referenceCategory !== "PACKAGE-MANAGER" || !PURL.test(r.referenceLocator))
       fault(`${label}: purl ${JSON.stringify(r)}`);
   if (p.supplier === "Organization: Debian" && !purls.some((r) => r.referenceLocator.startsWith("pkg:deb/debian/")))
     fault(`${label}: supplied by Debian, without its Debian package URL`);
