@@ -2,8 +2,15 @@
 // the one error stop behind every failed check, the module start-up list and the exit sequence.
 #pragma once
 
+// The C library's <math.h> defines OVERFLOW as a macro on some systems (mingw-w64 with GNU
+// extensions on), which would rewrite the run-time's OVERFLOW below wherever <cmath> comes
+// first. Read here once, so that its guard keeps it from coming back, and the macro undone.
+#include <cmath>
 #include <cstdint>
 #include <span>
+#ifdef OVERFLOW
+#undef OVERFLOW
+#endif
 
 #include "errors.h"
 #include "shortstr.h"

@@ -10,6 +10,9 @@
 #include <unistd.h>
 #endif
 
+// <cmath> ahead of the run-time's headers, as a caller may have it: a macro of the C library's
+// (OVERFLOW, with GNU extensions on) must not rewrite the run-time's names.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>

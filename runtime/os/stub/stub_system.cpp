@@ -1,7 +1,9 @@
 // A stub system: the POSIX OS layer with nothing of any one system's own, only what POSIX has.
 // It shows what a new POSIX port starts from (PORTING.md), and a test builds it to keep the
-// POSIX folders free of Linux: no registers after a fault (its location is the nearest return
-// address in the program instead), no executable's base (locations are addresses).
+// POSIX folders free of Linux. POSIX tells neither the registers after a fault nor where the
+// executable lies, so its error reports have no true locations: a fault's is $00000000, another
+// failure's the low eight digits of its call's absolute address, and none lists callers (without
+// the executable's bounds no return address can be told to be the program's).
 #include <fcntl.h>
 #include <unistd.h>
 
