@@ -3,11 +3,14 @@
 // record marks them; and the record's steps against the deal's tables and the listing rules.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,11 +195,33 @@ struct Piped {
       waitpid(pid, nullptr, 0);
     }
   }
-  // Reads until the output is `want` (false after 10 s); then nothing more may come for a while.
+  // Reads until the output is `want` (false after 10 s) and the program waits for a key: then
+  // everything it wrote before the wait is in the pipe, and nothing more may be there.
   bool written(const std::string& want) {
     for (int i = 0; i < 200 && text.size() < want.size(); ++i) read_for(output, text, 50);
-    read_for(output, text, 50);
+    const int waiting = waits_for_key();
+    if (waiting < 0) {
+      read_for(output, text, 50);  // its state cannot be read: it wrote nothing for a while
+    } else {
+      for (int i = 0; i < 10000 && waits_for_key() == 0; ++i) usleep(1000);
+      pollfd p{output, POLLIN, 0};
+      while (poll(&p, 1, 0) == 1 && read_for(output, text, 0)) {
+      }
+    }
     return text == want;
+  }
+  // 1 while the program is blocked in a wait for input with no time-out (poll with -1, as
+  // Linux's /proc/PID/syscall shows the call it is blocked in), 0 while it is not, -1 where the
+  // system cannot tell.
+  int waits_for_key() const {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    std::string nr, fds, count, timeout;
+    if (!(f >> nr >> fds >> count >> timeout)) return -1;
+#if defined(SYS_poll)
+    if (nr == std::to_string(SYS_poll)) return timeout == "0xffffffff" ? 1 : 0;  // int -1
+#endif
+    if (nr == std::to_string(SYS_ppoll)) return timeout == "0x0" ? 1 : 0;  // no time-out given
+    return 0;
   }
   void send(const std::string& bytes) {
     EXPECT_EQ(write(keys, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -256,13 +281,11 @@ TEST(Transcript, CLocaleIsTakenAsUtf8AndOtherLocalesGetTheirOwnBytes) {
       shell_output("env -u LC_ALL -u LC_CTYPE -u LANG " KARTYAS_BIN " </dev/null | head -n 1"),
       title_utf8)
       << "no locale variable at all";
-  // Locales of our own, so that no system locale has to be installed.
-  const std::string dir = testing::TempDir() + "kartyas-locale";
-  const std::string made =
-      shell_output("mkdir -p " + dir + " && localedef -f ISO-8859-2 -i hu_HU " + dir +
-                   "/hu_HU.ISO-8859-2 >/dev/null 2>&1 && localedef -f ANSI_X3.4-1968 -i en_US " +
-                   dir + "/en_US.ASCII >/dev/null 2>&1; echo $?");
-  if (made != "0\n") GTEST_SKIP() << "localedef cannot make the locales here";
+  // Locales of the suite's own, made at build time, so that no system locale has to be installed.
+  const std::string dir = KARTYAS_TEST_LOCALES;
+  if (shell_output("cat " + dir + "/made") != "yes\n") {
+    GTEST_SKIP() << "localedef could not make the locales here";
+  }
   const std::string run = "LOCPATH=" + dir + " LC_ALL=";
   EXPECT_EQ(shell_output(run + "hu_HU.ISO-8859-2 " KARTYAS_BIN " </dev/null | sed -n 9p"),
             "K\xe9z:\n");
