@@ -226,7 +226,7 @@ plant "the GOTOXY bound test off by one" quick console/console.cpp \
 
 # ==== The key decoder, its queue and keys from standard input =====================================
 
-plant "keypad ESC O X (=) dropped from the table" quick platforms/input/keydecoder.cpp \
+plant "keypad ESC O X (=) dropped from the table" quick platforms/input/keys.cpp \
   'constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9X=";' \
   'constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9";'
 plant "a partial escape sequence timed out at once" quick platforms/input/stdin_keys.cpp \
@@ -238,28 +238,33 @@ plant "a kitty release counted as a press" quick platforms/input/keydecoder.cpp 
   '  if (p.release() && r.event.kind == InputEvent::Kind::Key) r.event.down = false;' ''
 plant "a key marked private by xterm taken for a reply" quick platforms/input/keydecoder.cpp \
   "const bool marked_key = marker == '>' && params_end == i && key_final(f);" 'const bool marked_key = false;'
-plant "Super alone under kitty's protocol a key" quick platforms/input/keydecoder.cpp \
+plant "Super alone under kitty's protocol a key" quick platforms/input/protocols.cpp \
   'if (lock || (code >= kLeftShift && code <= kIsoLevel5Shift)) return nothing(consumed);' \
   'if (lock || (code >= kLeftShift && code <= kLeftShift + 2)) return nothing(consumed);'
-plant "the paste marks counted as keys" quick platforms/input/keydecoder.cpp \
-  'if (p.count == 1 && (p.value(0) == 200 || p.value(0) == 201)) return reply(consumed);' ''
-plant "a private marker's report counted as a key" quick platforms/input/keydecoder.cpp \
-  "  if (marker == '=' || marker == '>' || marker == '?') return true;" ''
-plant "an OSC reply ended by BEL not taken" quick platforms/input/keydecoder.cpp \
+plant "the paste marks counted as keys" quick platforms/input/reports.cpp \
+  'if (p.count == 1 && (p.value(0) == 200 || p.value(0) == 201)) return reply(c.consumed);' ''
+plant "a private marker's report counted as a key" quick platforms/input/reports.cpp \
+  "  if (c.marker == '=' || c.marker == '>' || c.marker == '?') return reply(c.consumed);" ''
+plant "an OSC reply ended by BEL not taken" quick platforms/input/reports.cpp \
   '    if (c == kBel) return reply(i + 1);' ''
-plant "a cursor position report taken for F3" quick platforms/input/keydecoder.cpp \
-  '    return !modified_f3;' '    return false;'
-plant "modifyOtherKeys read as an unknown key" quick platforms/input/keydecoder.cpp \
-  'if (p.value(0) == 27 && p.count == 3 && !p.colons) {' 'if (p.value(0) == 27 && p.count == 4 && !p.colons) {'
-plant "kitty's Ctrl+letter not a control character" quick platforms/input/keydecoder.cpp \
+plant "a cursor position report taken for F3" quick platforms/input/reports.cpp \
+  '  if (!modified_f3) return reply(c.consumed);' ''
+plant "modifyOtherKeys read as an unknown key" quick platforms/input/protocols.cpp \
+  'if (!p.ok || p.value(0) != 27 || p.count != 3 || p.colons) return std::nullopt;' \
+  'if (!p.ok || p.value(0) != 27 || p.count != 4 || p.colons) return std::nullopt;'
+plant "kitty's Ctrl+letter not a control character" quick platforms/input/protocols.cpp \
   'const int control = ctrl && pk.text == 0 ? legacy_control(c) : -1;' 'const int control = -1;'
-plant "a protocol key not marked" quick platforms/input/keydecoder.cpp \
+plant "a protocol key not marked" quick platforms/input/protocols.cpp \
   $'  Result r = protocol_key_event(consumed, pk);\n  r.protocol = true;' \
   '  Result r = protocol_key_event(consumed, pk);'
-plant "an overlong UTF-8 form accepted" quick platforms/input/keydecoder.cpp \
+plant "an overlong UTF-8 form accepted" quick platforms/input/characters.cpp \
   '    if (b[0] == 0xE0) return c >= 0xA0 && c <= 0xBF;  // no overlong forms' ''
 plant "an Esc before a report counted as Alt" quick platforms/input/keydecoder.cpp \
   '      if (!inner.has_event || inner.event.kind != InputEvent::Kind::Key) return esc;' ''
+plant "a CSI handler tried on every final byte" quick platforms/input/keydecoder.cpp \
+  "  return row.finals[0] == '\\0';" '  return true;'
+plant "a handler that declines ends the search" quick platforms/input/keydecoder.cpp \
+  '    if (std::optional<Result> r = row.handle(csi)) return r;' '    return row.handle(csi);'
 plant "the rest of a long reply not skipped" quick platforms/input/bytekeys.cpp \
   '    skipping_ = r.rest;' '    skipping_ = r.rest == KeyDecoder::Rest::String ? KeyDecoder::Rest::None : r.rest;'
 plant "the end-of-input key not Ctrl+Z" quick platforms/input/bytekeys.cpp '  e.ch = 26;' '  e.ch = 27;'

@@ -11,6 +11,7 @@
 #include "bytekeys.h"
 #include "charset.h"
 #include "console.h"
+#include "csi_params.h"
 #include "keycodes.h"
 #include "memscreen.h"
 
@@ -437,6 +438,48 @@ TEST(KeyDecoder, OverlongSequenceBrokenOffByTheTimeOut) {
   keys.added(1);
   ASSERT_TRUE(keys.next(e));
   EXPECT_EQ(e.ch, 'q');
+}
+
+// A CSI sequence's parameters alone: the numbers each handler reads its key from.
+TEST(KeyDecoder, CsiParameters) {
+  struct Case {
+    const char* bytes;
+    int count;
+    bool ok, colons;
+    std::vector<int> values;  // value(0), value(1), ...
+    int sub01, sub11;         // the first part after the first ':' of parameters 0 and 1
+  };
+  const Case cases[] = {
+      {"", 0, true, false, {}, 0, 0},
+      {"5", 1, true, false, {5}, 0, 0},
+      {"1;5", 2, true, false, {1, 5}, 0, 0},
+      {";7", 2, true, false, {0, 7}, 0, 0},  // an empty parameter is 0
+      {"97:65;2:3", 2, true, true, {97, 2}, 65, 3},
+      {"1;2;3;4", 4, true, false, {1, 2, 3, 4}, 0, 0},
+      {"99999999999", 1, true, false, {9999999}, 0, 0},  // past kBig stays there
+      {"1:2:3:4", 1, true, true, {1}, 2, 0},             // parts past the third are dropped
+  };
+  for (const Case& c : cases) {
+    const auto* b = reinterpret_cast<const uint8_t*>(c.bytes);
+    const KeyDecoder::Params p = KeyDecoder::parse_params(b, std::strlen(c.bytes));
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(p.count, c.count);
+    EXPECT_EQ(p.ok, c.ok);
+    EXPECT_EQ(p.colons, c.colons);
+    for (size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(p.value(static_cast<int>(i)), c.values[i]);
+    EXPECT_EQ(p.value(c.count), 0) << "a parameter not given is 0";
+    EXPECT_EQ(p.sub(0, 1), c.sub01);
+    EXPECT_EQ(p.sub(1, 1), c.sub11);
+  }
+  for (const char* bad : {"1;2;3;4;5", "1<2", "1 2"}) {
+    const auto* b = reinterpret_cast<const uint8_t*>(bad);
+    EXPECT_FALSE(KeyDecoder::parse_params(b, std::strlen(bad)).ok) << bad;
+  }
+  const auto* release = reinterpret_cast<const uint8_t*>("97;1:3");
+  EXPECT_TRUE(KeyDecoder::parse_params(release, 6).release()) << "kitty's event type 3";
+  const auto* repeat = reinterpret_cast<const uint8_t*>("97;1:2");
+  EXPECT_FALSE(KeyDecoder::parse_params(repeat, 6).release());
 }
 
 }  // namespace
