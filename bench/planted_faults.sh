@@ -325,6 +325,8 @@ plant "the transcript's form feed before the first page too" quick platforms/tra
   '  if (wrote_any_) out_.append("\f");' '  out_.append("\f");'
 plant "a vt52 taken as ANSI" quick platforms/posix/choose.cpp \
   '    "vt50h",  "vt52",' '    "vt50h",  "vt5",'
+plant "the terminal not given back after the transcript" quick platforms/transcript.cpp \
+  '  if (give_back_keyboard_ != nullptr) give_back_keyboard_();' ''
 equivalent "a refused write tried again at the next output" \
   "every refusal the program meets is final (no space, a closed pipe or terminal, a closed handle): the next try fails the same way and changes neither the text nor the status"
 
@@ -354,7 +356,11 @@ plant "text for a file in UTF-8 whatever the console's code page" wine runtime/o
 plant "text for a console opened for writing in the code page" wine runtime/os/windows/os.cpp \
   '  if (g_console_text[1]) return "UTF-8";' ''
 plant "text for a file with LF line ends on Windows" wine platforms/windows/choose.cpp \
-  'static KeyboardTranscript transcript(stdout_sink, keys, "\r\n");' 'static KeyboardTranscript transcript(stdout_sink, keys);'
+  'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::give_back);' \
+  'static Transcript transcript(stdout_sink, keys, "\n", ConsoleModes::give_back);'
+plant "the console's input mode not given back after the transcript" wine platforms/windows/choose.cpp \
+  'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::give_back);' \
+  'static Transcript transcript(stdout_sink, keys, "\r\n");'
 plant "a key release counted" wine platforms/windows/console_keys.cpp \
   '      e.down = k.bKeyDown != 0;' '      e.down = true;'
 plant "the release of Alt not ending the search" wine platforms/windows/console_keys.cpp \

@@ -38,8 +38,18 @@ class Platform {
   virtual ~Platform() = default;
 
   virtual ScreenInfo screen_info() = 0;
-  virtual void get_cursor(uint32_t& x, uint32_t& y) = 0;
-  virtual void set_cursor(uint32_t x, uint32_t y) = 0;
+  // The cursor where the console has put it (or where the device found it), kept here once for
+  // every device; a device that shows the cursor, or follows it, adds that to set_cursor.
+  void get_cursor(uint32_t& x, uint32_t& y) const {
+    x = cursor_x_;
+    y = cursor_y_;
+  }
+  uint32_t cursor_x() const { return cursor_x_; }
+  uint32_t cursor_y() const { return cursor_y_; }
+  virtual void set_cursor(uint32_t x, uint32_t y) {
+    cursor_x_ = x;
+    cursor_y_ = y;
+  }
   // Blanks (0x20) in `attr` on every cell of the text window.
   virtual void clear_window(uint8_t attr) = 0;
   // Places `n` characters on consecutive cells of row y (a row of the window) from column x, each
@@ -58,6 +68,9 @@ class Platform {
   // The console ends: show what is pending and give the device back as it was found. What comes
   // after it (the rest of the output at the end of the run) is shown at once.
   virtual void shutdown() = 0;
+
+ protected:
+  uint32_t cursor_x_ = 1, cursor_y_ = 1;
 };
 
 // Where keys come from when they do not come with the screen: standard input's bytes, or the key

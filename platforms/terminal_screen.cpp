@@ -41,17 +41,11 @@ TerminalScreen::TerminalScreen(TerminalPort& port, Console::KeySource& keys)
 }
 
 Console::ScreenInfo TerminalScreen::screen_info() {
-  return {1, 1, cols_, rows_, 0x07, want_x_, want_y_};
-}
-
-void TerminalScreen::get_cursor(uint32_t& x, uint32_t& y) {
-  x = want_x_;
-  y = want_y_;
+  return {1, 1, cols_, rows_, 0x07, cursor_x_, cursor_y_};
 }
 
 void TerminalScreen::set_cursor(uint32_t x, uint32_t y) {
-  want_x_ = x;
-  want_y_ = y;
+  Platform::set_cursor(x, y);
   // A smaller terminal follows the cursor.
   if (!fits() && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
 }
@@ -184,9 +178,9 @@ void TerminalScreen::show() {
   if (redraw_) redraw();
   if (drawn_) {
     if (fits()) {
-      move_to(want_x_, want_y_);
+      move_to(cursor_x_, cursor_y_);
     } else {
-      move_to(smaller(want_x_, term_cols_), want_y_ - top_ + 1);
+      move_to(smaller(cursor_x_, term_cols_), cursor_y_ - top_ + 1);
     }
   }
   out_.emit();
@@ -227,7 +221,7 @@ void TerminalScreen::redraw() {
   set_region(fits() && term_rows_ > rows_);
   const uint32_t shown_rows = smaller(rows_, term_rows_);
   const uint32_t shown_cols = smaller(cols_, term_cols_);
-  const uint32_t cursor_row = want_y_ < 1 ? 1 : smaller(want_y_, rows_);
+  const uint32_t cursor_row = cursor_y_ < 1 ? 1 : smaller(cursor_y_, rows_);
   top_ = cursor_row > shown_rows ? cursor_row - shown_rows + 1 : 1;
   append(kCursorHome);
   append(kClearScreen);

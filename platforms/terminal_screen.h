@@ -34,7 +34,6 @@ class TerminalScreen final : public Console::Platform {
   TerminalScreen(TerminalPort& port, Console::KeySource& keys);
 
   Console::ScreenInfo screen_info() override;
-  void get_cursor(uint32_t& x, uint32_t& y) override;
   void set_cursor(uint32_t x, uint32_t y) override;
   void clear_window(uint8_t attr) override;
   void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) override;
@@ -71,9 +70,8 @@ class TerminalScreen final : public Console::Platform {
   bool redraw_ = false;                       // the terminal must be drawn again from the cells
   uint32_t top_ = 1;                          // a smaller terminal shows the window from this row
 
-  bool drawn_ = false;  // anything sent at all: until then the cursor stays where it was
-  uint32_t want_x_ = 1, want_y_ = 1;  // where the console has put its cursor
-  uint32_t at_x_ = 1, at_y_ = 1;      // where the terminal's cursor stands
+  bool drawn_ = false;            // anything sent at all: until then the cursor stays where it was
+  uint32_t at_x_ = 1, at_y_ = 1;  // where the terminal's cursor stands
   bool cursor_known_ = false;
 };
 

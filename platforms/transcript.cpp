@@ -12,17 +12,11 @@ constexpr uint32_t kRows = 25;
 }  // namespace
 
 Console::ScreenInfo Transcript::screen_info() {
-  return {1, 1, kColumns, kRows, 0x07, x_, y_};
-}
-
-void Transcript::get_cursor(uint32_t& x, uint32_t& y) {
-  x = x_;
-  y = y_;
+  return {1, 1, kColumns, kRows, 0x07, cursor_x_, cursor_y_};
 }
 
 void Transcript::set_cursor(uint32_t x, uint32_t y) {
-  x_ = x;
-  y_ = y;
+  Platform::set_cursor(x, y);
   newlines_to(y);
 }
 
@@ -57,7 +51,10 @@ void Transcript::sleep_ms(uint32_t ms) {
   Os::sleep_ms(ms);
 }
 
+// The keyboard first: the text's last write may wait on a full pipe, and the keyboard must not
+// wait for it.
 void Transcript::shutdown() {
+  if (give_back_keyboard_ != nullptr) give_back_keyboard_();
   out_.write_through();
 }
 

@@ -9,13 +9,16 @@
 
 namespace Platforms {
 
-class Transcript : public Console::Platform {
+class Transcript final : public Console::Platform {
  public:
-  Transcript(ByteSink& sink, Console::KeySource& keys, std::string_view line_end = "\n")
-      : keys_(keys), out_(sink), line_end_(line_end) {}
+  // Gives back a keyboard whose modes the program took (none: nullptr).
+  using GiveBackKeyboard = void (*)();
+
+  Transcript(ByteSink& sink, Console::KeySource& keys, std::string_view line_end = "\n",
+             GiveBackKeyboard give_back_keyboard = nullptr)
+      : keys_(keys), out_(sink), line_end_(line_end), give_back_keyboard_(give_back_keyboard) {}
 
   Console::ScreenInfo screen_info() override;
-  void get_cursor(uint32_t& x, uint32_t& y) override;
   void set_cursor(uint32_t x, uint32_t y) override;
   void clear_window(uint8_t attr) override;
   void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) override;
@@ -31,7 +34,7 @@ class Transcript : public Console::Platform {
   Console::KeySource& keys_;
   OutBuffer out_;
   std::string_view line_end_;
-  uint32_t x_ = 1, y_ = 1;  // where the console has put its cursor
+  GiveBackKeyboard give_back_keyboard_;
   int64_t line_ = 1;        // the row the text has reached
   bool wrote_any_ = false;  // any text yet: no form feed before the first page
 };

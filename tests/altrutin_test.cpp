@@ -40,8 +40,8 @@ TEST_F(AltRutinTest, TitlesAreCentredOnTheFirstLine) {
     const std::string expected =
         (std::string(c.blanks, ' ') + c.title + std::string(80, ' ')).substr(0, 80);
     EXPECT_EQ(screen.row(1), expected) << c.title.size();
-    EXPECT_EQ(screen.cursor_x, 1u);
-    EXPECT_EQ(screen.cursor_y, 2u) << "the line end follows at once, also after 81 characters";
+    EXPECT_EQ(screen.cursor_x(), 1u);
+    EXPECT_EQ(screen.cursor_y(), 2u) << "the line end follows at once, also after 81 characters";
   }
 }
 

@@ -25,8 +25,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() : screen(20, 10, kAttr, 3, 2, 12, 6) {
     for (uint32_t y = 1; y <= 10; ++y) screen.put_text(1, y, std::string(20, 'x'), kOld);
-    screen.cursor_x = 5;
-    screen.cursor_y = 3;
+    screen.set_cursor(5, 3);
     Console::start(screen);
   }
 
@@ -48,7 +47,7 @@ TEST_F(ConsoleTest, StartUpTakesTheWindowAndDrawsNothing) {
   EXPECT_EQ(Console::WINDMAXY, 6u);
   EXPECT_EQ(Console::TEXTATTR, kAttr);
   EXPECT_EQ(screen.row(3), std::string(20, 'x'));
-  EXPECT_EQ(screen.cursor_x, 5u);
+  EXPECT_EQ(screen.cursor_x(), 5u);
   // The first write starts where the cursor stands.
   write("ab");
   EXPECT_EQ(screen.row(3), "xxxxabxxxxxxxxxxxxxx");
@@ -72,8 +71,8 @@ TEST_F(ConsoleTest, ClrscrBlanksExactlyTheWindowAndHomesTheCursor) {
   }
   EXPECT_EQ(screen.cell(3, 2).attr, kAttr);
   EXPECT_EQ(screen.cell(2, 2).attr, kOld);
-  EXPECT_EQ(screen.cursor_x, 3u);
-  EXPECT_EQ(screen.cursor_y, 2u);
+  EXPECT_EQ(screen.cursor_x(), 3u);
+  EXPECT_EQ(screen.cursor_y(), 2u);
 }
 
 TEST_F(ConsoleTest, OnePlatformCallPerRun) {
@@ -102,19 +101,19 @@ TEST_F(ConsoleTest, LongStatementReachesTheScreenInTwoHandOvers) {
   Runtime::out_end();
   EXPECT_EQ(wide.row(1).substr(0, 300), text);
   EXPECT_EQ(wide.run_calls, 2);
-  EXPECT_EQ(wide.cursor_x, 301u);
+  EXPECT_EQ(wide.cursor_x(), 301u);
 }
 
 TEST_F(ConsoleTest, GotoxyInsideTheWindowOnly) {
   const std::pair<uint8_t, uint8_t> ignored[] = {{0, 1}, {1, 0}, {11, 1}, {1, 6}};
   for (const auto& [x, y] : ignored) {
     Console::GOTOXY(x, y);
-    EXPECT_EQ(screen.cursor_x, 5u);
-    EXPECT_EQ(screen.cursor_y, 3u);
+    EXPECT_EQ(screen.cursor_x(), 5u);
+    EXPECT_EQ(screen.cursor_y(), 3u);
   }
   Console::GOTOXY(10, 5);
-  EXPECT_EQ(screen.cursor_x, 12u);
-  EXPECT_EQ(screen.cursor_y, 6u);
+  EXPECT_EQ(screen.cursor_x(), 12u);
+  EXPECT_EQ(screen.cursor_y(), 6u);
 }
 
 // ---- The console's cases on every screen -------------------------------------------------------
@@ -136,8 +135,8 @@ class MemoryView final : public WindowView {
  public:
   MemoryView() : screen_(20, 10, kAttr, 3, 2, 12, 6) { Console::start(screen_); }
   std::string row(uint32_t y) override { return screen_.row(y + 1).substr(2, 10); }
-  uint32_t x() override { return screen_.cursor_x - 2; }
-  uint32_t y() override { return screen_.cursor_y - 1; }
+  uint32_t x() override { return screen_.cursor_x() - 2; }
+  uint32_t y() override { return screen_.cursor_y() - 1; }
 
  private:
   MemScreen screen_;
@@ -395,7 +394,7 @@ TEST_F(ConsoleTest, ReadkeyWaitsUntilAKeyComesAndWritesNothing) {
   EXPECT_FALSE(Console::KEYPRESSED());
   EXPECT_EQ(Console::READKEY(), 'k');
   EXPECT_EQ(screen.waits, 3);
-  EXPECT_EQ(screen.cursor_x, 5u);
+  EXPECT_EQ(screen.cursor_x(), 5u);
   EXPECT_EQ(screen.row(3), std::string(20, 'x'));
 }
 

@@ -39,17 +39,7 @@ void MemScreen::type_char(uint8_t ch) {
 }
 
 Console::ScreenInfo MemScreen::screen_info() {
-  return {left_, top_, right_, bottom_, attr_, cursor_x, cursor_y};
-}
-
-void MemScreen::get_cursor(uint32_t& x, uint32_t& y) {
-  x = cursor_x;
-  y = cursor_y;
-}
-
-void MemScreen::set_cursor(uint32_t x, uint32_t y) {
-  cursor_x = x;
-  cursor_y = y;
+  return {left_, top_, right_, bottom_, attr_, cursor_x_, cursor_y_};
 }
 
 void MemScreen::clear_window(uint8_t attr) {

@@ -28,7 +28,6 @@ class MemScreen final : public Console::Platform {
   void type(const Console::InputEvent& e) { input.push_back(e); }
   void type_char(uint8_t ch);
 
-  uint32_t cursor_x = 1, cursor_y = 1;
   std::deque<Console::InputEvent> input;
   uint32_t slept_ms = 0;
   int waits = 0;
@@ -38,8 +37,6 @@ class MemScreen final : public Console::Platform {
   std::function<void(MemScreen&)> on_wait;
 
   Console::ScreenInfo screen_info() override;
-  void get_cursor(uint32_t& x, uint32_t& y) override;
-  void set_cursor(uint32_t x, uint32_t y) override;
   void clear_window(uint8_t attr) override;
   void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) override;
   void scroll_window_up(uint8_t attr) override;

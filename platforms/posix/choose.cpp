@@ -43,16 +43,6 @@ class Terminal final : public TerminalPort {
   StdoutSink stdout_;
 };
 
-// The transcript beside a keyboard: the keyboard's settings go back at the end.
-class KeyboardTranscript final : public Transcript {
- public:
-  using Transcript::Transcript;
-  void shutdown() override {
-    Transcript::shutdown();
-    Tty::release();
-  }
-};
-
 // Terminal types that have no ANSI cursor addressing (ESC [ row ; column H): hardcopy and glass
 // terminals, and those that address the cursor in a form of their own (VT52's ESC Y, ADM-3A's and
 // TeleVideo's ESC =, Wyse's native modes, Hazeltine's, HP's ESC & a, IBM 3151's). Each also
@@ -88,7 +78,8 @@ Console::Platform& choose() {
     return screen;
   }
   static StdoutSink stdout_sink;
-  static KeyboardTranscript transcript(stdout_sink, keys);
+  // The terminal's settings and signals go back at the end, with the keyboard.
+  static Transcript transcript(stdout_sink, keys, "\n", Tty::release);
   if (input_tty) Tty::take(true, Tty::Output::Text);
   return transcript;
 }

@@ -33,16 +33,6 @@ Console::KeySource& choose_keys(HANDLE input) {
   return keys;
 }
 
-// The transcript beside the console's keyboard: the keyboard's mode goes back at the end.
-class KeyboardTranscript final : public Transcript {
- public:
-  using Transcript::Transcript;
-  void shutdown() override {
-    ConsoleModes::give_back();
-    Transcript::shutdown();
-  }
-};
-
 }  // namespace
 
 Console::Platform& choose() {
@@ -56,8 +46,9 @@ Console::Platform& choose() {
     if (window.usable()) return window;
   }
   static StdoutSink stdout_sink;
-  // Text in a file or a pipe has CR LF line ends, as the console's own programs write it.
-  static KeyboardTranscript transcript(stdout_sink, keys, "\r\n");
+  // Text in a file or a pipe has CR LF line ends, as the console's own programs write it; the
+  // console keyboard's mode goes back at the end.
+  static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::give_back);
   return transcript;
 }
 

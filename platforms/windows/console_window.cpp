@@ -62,14 +62,8 @@ Console::ScreenInfo ConsoleWindow::screen_info() {
   return start_;
 }
 
-void ConsoleWindow::get_cursor(uint32_t& x, uint32_t& y) {
-  x = cursor_x_;
-  y = cursor_y_;
-}
-
 void ConsoleWindow::set_cursor(uint32_t x, uint32_t y) {
-  cursor_x_ = x;
-  cursor_y_ = y;
+  Platform::set_cursor(x, y);
   cursor_moved_ = true;
   show_if_ended();
 }

@@ -21,7 +21,6 @@ class ConsoleWindow final : public Console::Platform {
   bool usable() const { return cells_ != nullptr; }
 
   Console::ScreenInfo screen_info() override;
-  void get_cursor(uint32_t& x, uint32_t& y) override;
   void set_cursor(uint32_t x, uint32_t y) override;
   void clear_window(uint8_t attr) override;
   void write_run(uint32_t x, uint32_t y, const char* chars, uint32_t n, uint8_t attr) override;
@@ -61,9 +60,8 @@ class ConsoleWindow final : public Console::Platform {
   std::unique_ptr<CHAR_INFO[]> cells_;             // the window's cells; set up once
   wchar_t unicode_[256];                           // code page 852 to the console's characters
   uint32_t changed_top_ = 0, changed_bottom_ = 0;  // rows of the window, 1-based; 0: none
-  // Only the console moves the cursor while the program runs, so it is kept here and placed on
-  // the screen with the cells.
-  uint32_t cursor_x_ = 1, cursor_y_ = 1;
+  // Only the console moves the cursor while the program runs: it is placed on the screen with
+  // the cells.
   bool cursor_moved_ = false;
   bool refused_ = false;
   bool shut_down_ = false;
