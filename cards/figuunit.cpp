@@ -1,7 +1,7 @@
 #include "figuunit.h"
 
+#include "card_names.h"
 #include "checks.h"
-#include "named_members.h"
 
 namespace FiguUnit {
 
@@ -13,7 +13,7 @@ const Runtime::ShortStr SFIGURA[NEMFIGURA + 1] = {
     make_shortstr("Kiraly"), make_shortstr("Asz"),  make_shortstr("Nem figura")};
 
 Runtime::ShortStr FIGURA2STRING(TFIGURA F) {
-  return NamedMembers::copy_name(SFIGURA[Runtime::check_index(F, NEMFIGURA)]);
+  return CardNames::copy_name(SFIGURA[Runtime::check_index(F, NEMFIGURA)]);
 }
 
 TFIGURA KOD2FIGURA(int16_t KO) {
@@ -21,7 +21,7 @@ TFIGURA KOD2FIGURA(int16_t KO) {
 }
 
 void KI(const Runtime::ShortStr& SZOV, TFIGURA F, const Runtime::ShortStr& UTO) {
-  NamedMembers::print(SZOV, FIGURA2STRING(F), UTO);
+  CardNames::print(SZOV, FIGURA2STRING(F), UTO);
 }
 
 const Runtime::Module kModule = {"FiguUnit", nullptr, nullptr};

@@ -1,7 +1,7 @@
 #include "szinunit.h"
 
+#include "card_names.h"
 #include "checks.h"
-#include "named_members.h"
 
 namespace SzinUnit {
 
@@ -12,7 +12,7 @@ const Runtime::ShortStr SSZIN[NEMSZIN + 1] = {make_shortstr("Makk"), make_shorts
                                               make_shortstr("Nem szin")};
 
 Runtime::ShortStr SZIN2STRING(TSZIN SZ) {
-  return NamedMembers::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN)]);
+  return CardNames::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN)]);
 }
 
 TSZIN KOD2SZIN(int16_t KO) {
@@ -20,7 +20,7 @@ TSZIN KOD2SZIN(int16_t KO) {
 }
 
 void KI(const Runtime::ShortStr& SZOV, TSZIN SZ, const Runtime::ShortStr& UTO) {
-  NamedMembers::print(SZOV, SZIN2STRING(SZ), UTO);
+  CardNames::print(SZOV, SZIN2STRING(SZ), UTO);
 }
 
 const Runtime::Module kModule = {"SzinUnit", nullptr, nullptr};

@@ -12,7 +12,7 @@ bool SPECIALKEY = false;
 
 namespace {
 
-Platform* g_platform = nullptr;
+Device* g_device = nullptr;
 
 // Alt held with keypad digits: the digits gathered so far.
 bool g_alt_number_active = false;
@@ -106,9 +106,9 @@ bool take_event(const InputEvent& e) {
 
 // ==== Start-up ===============================================================================
 
-void start(Platform& platform) {
-  g_platform = &platform;
-  const ScreenInfo s = platform.screen_info();
+void start(Device& device) {
+  g_device = &device;
+  const ScreenInfo s = device.screen_info();
   WINDMINX = s.left;
   WINDMINY = s.top;
   WINDMAXX = s.right;
@@ -126,7 +126,7 @@ void start(Platform& platform) {
 }
 
 void stop() {
-  if (g_platform != nullptr) g_platform->shutdown();
+  if (g_device != nullptr) g_device->shutdown();
 }
 
 // ==== Screen =================================================================================
@@ -134,20 +134,20 @@ void stop() {
 void GOTOXY(uint8_t x, uint8_t y) {
   if (x == 0 || y == 0) return;
   if (x > WINDMAXX - WINDMINX + 1 || y > WINDMAXY - WINDMINY + 1) return;
-  g_platform->set_cursor(WINDMINX + x - 1, WINDMINY + y - 1);
+  g_device->set_cursor(WINDMINX + x - 1, WINDMINY + y - 1);
 }
 
 void CLRSCR() {
-  g_platform->clear_window(TEXTATTR);
+  g_device->clear_window(TEXTATTR);
   GOTOXY(1, 1);
 }
 
 void REMOVELINE() {
-  g_platform->scroll_window_up(TEXTATTR);
+  g_device->scroll_window_up(TEXTATTR);
 }
 
 void WRITESTR(const char* chars, uint32_t n) {
-  g_platform->write_run(CURRX, CURRY, chars, n, TEXTATTR);
+  g_device->write_run(CURRX, CURRY, chars, n, TEXTATTR);
   CURRX += n;
 }
 
@@ -178,7 +178,7 @@ void WRITECHAR(uint8_t c) {
 }
 
 uint16_t console_writer(Runtime::TEXTREC& t) {
-  g_platform->get_cursor(CURRX, CURRY);
+  g_device->get_cursor(CURRX, CURRY);
   uint32_t run_start = 0;
   for (uint32_t i = 0; i < t.bufpos; ++i) {
     const auto c = static_cast<uint8_t>(t.buf[i]);
@@ -188,7 +188,7 @@ uint16_t console_writer(Runtime::TEXTREC& t) {
     run_start = i + 1;
   }
   if (t.bufpos > run_start) WRITESTR(t.buf + run_start, t.bufpos - run_start);
-  g_platform->set_cursor(CURRX, CURRY);
+  g_device->set_cursor(CURRX, CURRY);
   t.bufpos = 0;
   return 0;
 }
@@ -198,14 +198,14 @@ uint16_t console_writer(Runtime::TEXTREC& t) {
 bool KEYPRESSED() {
   if (SCANCODE != 0) return true;
   InputEvent e;
-  while (g_platform->read_event(e)) {
+  while (g_device->read_event(e)) {
     if (take_event(e)) return true;
   }
   return false;
 }
 
 uint8_t READKEY() {
-  while (!KEYPRESSED()) g_platform->wait_for_input();
+  while (!KEYPRESSED()) g_device->wait_for_input();
   if (SPECIALKEY) {
     SPECIALKEY = false;
     return 0;
@@ -216,7 +216,7 @@ uint8_t READKEY() {
 }
 
 void DELAY(uint16_t ms) {
-  g_platform->sleep_ms(ms);
+  g_device->sleep_ms(ms);
 }
 
 }  // namespace Console

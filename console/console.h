@@ -1,10 +1,10 @@
-// The console: the text window, cursor and attribute over a Platform, the writer that the text
+// The console: the text window, cursor and attribute over a Device, the writer that the text
 // output stream is bound to, and the single-key keyboard (KEYPRESSED, READKEY) and DELAY.
 #pragma once
 
 #include <cstdint>
 
-#include "platform.h"
+#include "device.h"
 #include "system.h"
 
 namespace Console {
@@ -15,10 +15,10 @@ extern uint32_t CURRX, CURRY;
 extern uint8_t SCANCODE;
 extern bool SPECIALKEY;
 
-// Reads the window and attribute from `platform` and binds the text output stream and the
+// Reads the window and attribute from `device` and binds the text output stream and the
 // keyboard input stream to the console. Draws nothing and moves nothing.
-void start(Platform& platform);
-// Gives the platform back; the last page stays on the screen.
+void start(Device& device);
+// Gives the device back; the last page stays on the screen.
 void stop();
 
 void CLRSCR();

@@ -4,8 +4,8 @@
 
 namespace Platforms {
 
-Console::Platform& console_platform() {
-  static Console::Platform& chosen = choose();
+Console::Device& console_platform() {
+  static Console::Device& chosen = choose();
   return chosen;
 }
 

@@ -45,15 +45,15 @@ Console::ScreenInfo TerminalScreen::screen_info() {
 }
 
 void TerminalScreen::set_cursor(uint32_t x, uint32_t y) {
-  Platform::set_cursor(x, y);
+  Device::set_cursor(x, y);
   // A smaller terminal follows the cursor.
-  if (!fits() && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
+  if (!holds_window() && (y < top_ || y >= top_ + term_rows_)) redraw_ = true;
 }
 
 void TerminalScreen::clear_window(uint8_t) {
   if (cells_) std::memset(cells_.get(), ' ', static_cast<size_t>(cols_) * rows_);
   begin_output();
-  if (fits() && !redraw_) {
+  if (holds_window() && !redraw_) {
     append(kCursorHome);
     append(kClearScreen);
     at_x_ = at_y_ = 1;
@@ -69,7 +69,7 @@ void TerminalScreen::write_run(uint32_t x, uint32_t y, const char* chars, uint32
     // Nothing goes outside the window: a run is cut at its right edge.
     const uint32_t fit = smaller(n, cols_ - x + 1);
     if (cells_) std::memcpy(row_cells(y) + (x - 1), chars, fit);
-    if (fits() && !redraw_) {
+    if (holds_window() && !redraw_) {
       move_to(x, y);
       out_.append_cp852(chars, fit);
       at_x_ = x + fit;  // past the right edge: the terminal waits to wrap
@@ -85,7 +85,7 @@ void TerminalScreen::scroll_window_up(uint8_t) {
     std::memmove(cells_.get(), row_cells(2), static_cast<size_t>(cols_) * (rows_ - 1));
     std::memset(row_cells(rows_), ' ', cols_);
   }
-  if (fits() && !redraw_) {
+  if (holds_window() && !redraw_) {
     // A line feed on the window's bottom row scrolls the window: the whole screen, or the
     // scroll region of the window's rows on a taller terminal.
     if (term_rows_ > rows_ && !region_) set_region(true);
@@ -118,7 +118,7 @@ void TerminalScreen::sleep_ms(uint32_t ms) {
 
 void TerminalScreen::shutdown() {
   show();
-  port_.release();
+  port_.restore_for_good();
   out_.write_through();
 }
 
@@ -177,7 +177,7 @@ void TerminalScreen::show() {
   take_signals();
   if (redraw_) redraw();
   if (drawn_) {
-    if (fits()) {
+    if (holds_window()) {
       move_to(cursor_x_, cursor_y_);
     } else {
       move_to(smaller(cursor_x_, term_cols_), cursor_y_ - top_ + 1);
@@ -218,7 +218,7 @@ void TerminalScreen::redraw() {
   // The shell and its programs may have changed the modes while the program was stopped.
   append(kEarlierModesReset);
   region_ = false;
-  set_region(fits() && term_rows_ > rows_);
+  set_region(holds_window() && term_rows_ > rows_);
   const uint32_t shown_rows = smaller(rows_, term_rows_);
   const uint32_t shown_cols = smaller(cols_, term_cols_);
   const uint32_t cursor_row = cursor_y_ < 1 ? 1 : smaller(cursor_y_, rows_);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "device.h"
 #include "outbuf.h"
-#include "platform.h"
 
 namespace Platforms {
 
@@ -26,10 +26,10 @@ class TerminalPort : public ByteSink {
   // sent, cleared only after its reset has been sent.
   virtual void mark_scroll_region(bool set) = 0;
   // The end: the terminal given back as it was found, for good.
-  virtual void release() = 0;
+  virtual void restore_for_good() = 0;
 };
 
-class TerminalScreen final : public Console::Platform {
+class TerminalScreen final : public Console::Device {
  public:
   TerminalScreen(TerminalPort& port, Console::KeySource& keys);
 
@@ -55,7 +55,7 @@ class TerminalScreen final : public Console::Platform {
   void redraw();
   void move_to(uint32_t x, uint32_t y);
   // The terminal holds the whole window.
-  bool fits() const { return term_cols_ >= cols_ && term_rows_ >= rows_; }
+  bool holds_window() const { return term_cols_ >= cols_ && term_rows_ >= rows_; }
   char* row_cells(uint32_t y) { return cells_.get() + static_cast<size_t>(y - 1) * cols_; }
 
   TerminalPort& port_;

@@ -16,7 +16,7 @@ Console::ScreenInfo Transcript::screen_info() {
 }
 
 void Transcript::set_cursor(uint32_t x, uint32_t y) {
-  Platform::set_cursor(x, y);
+  Device::set_cursor(x, y);
   newlines_to(y);
 }
 
@@ -54,7 +54,7 @@ void Transcript::sleep_ms(uint32_t ms) {
 // The keyboard first: the text's last write may wait on a full pipe, and the keyboard must not
 // wait for it.
 void Transcript::shutdown() {
-  if (give_back_keyboard_ != nullptr) give_back_keyboard_();
+  if (restore_keyboard_ != nullptr) restore_keyboard_();
   out_.write_through();
 }
 

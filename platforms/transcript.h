@@ -4,19 +4,19 @@
 // cursor, no screen.
 #pragma once
 
+#include "device.h"
 #include "outbuf.h"
-#include "platform.h"
 
 namespace Platforms {
 
-class Transcript final : public Console::Platform {
+class Transcript final : public Console::Device {
  public:
-  // Gives back a keyboard whose modes the program took (none: nullptr).
-  using GiveBackKeyboard = void (*)();
+  // Restores a keyboard whose modes the program set (none: nullptr).
+  using RestoreKeyboard = void (*)();
 
   Transcript(ByteSink& sink, Console::KeySource& keys, std::string_view line_end = "\n",
-             GiveBackKeyboard give_back_keyboard = nullptr)
-      : keys_(keys), out_(sink), line_end_(line_end), give_back_keyboard_(give_back_keyboard) {}
+             RestoreKeyboard restore_keyboard = nullptr)
+      : keys_(keys), out_(sink), line_end_(line_end), restore_keyboard_(restore_keyboard) {}
 
   Console::ScreenInfo screen_info() override;
   void set_cursor(uint32_t x, uint32_t y) override;
@@ -34,7 +34,7 @@ class Transcript final : public Console::Platform {
   Console::KeySource& keys_;
   OutBuffer out_;
   std::string_view line_end_;
-  GiveBackKeyboard give_back_keyboard_;
+  RestoreKeyboard restore_keyboard_;
   int64_t line_ = 1;        // the row the text has reached
   bool wrote_any_ = false;  // any text yet: no form feed before the first page
 };

@@ -45,7 +45,7 @@ struct TEXTREC {
 };
 
 extern TEXTREC TEXT_OUTPUT;  // where the program's modules write
-// Bound on standard input at start-up as the design has it, for the line reading that nothing
+// Bound on standard input at start-up, so that a module that reads lines finds it open; nothing
 // in the program does: keys come only through READKEY.
 extern TEXTREC KEYBOARD_INPUT;
 extern TEXTREC STDOUT;  // the process's standard output; only the error report uses it
@@ -76,8 +76,8 @@ void out_line_end();
 // inside the function that failed.
 
 void IOCHECK();
-// The run-time's own entry points for a failed range and overflow check, as the program's
-// design names them. The program's checks reach the same error stop through checks.h, which
+// The run-time's own entry points for a failed range and overflow check, for code that calls
+// them by name. The program's checks reach the same error stop through checks.h, which
 // tests the value where it is made; these stay for code that has tested it itself.
 void RANGEERROR();
 void OVERFLOW();

@@ -95,9 +95,10 @@ TEST(AltRutin, WaitOf656TenthsStopsWith201) {
 
 namespace {
 
-// The start-up order: the run-time's core, its second module (which has no work), the console,
-// then the program's units; the exit sequence takes them in reverse.
-TEST(Program, ModulesStartInTheDesignsOrder) {
+// Each module starts after those it uses and shuts down before them: the console writes through
+// the run-time's stream, the units through the console, the cards before the deck made of them.
+// The run-time's second module has no work but keeps its place in the list.
+TEST(Program, ModulesStartAfterWhatTheyUse) {
   std::vector<std::string> names;
   for (const Runtime::Module& m : Program::modules()) names.emplace_back(m.name);
   EXPECT_EQ(names, (std::vector<std::string>{"run-time core", "run-time support", "console",

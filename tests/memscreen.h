@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "device.h"
 
-class MemScreen final : public Console::Platform {
+class MemScreen final : public Console::Device {
  public:
   struct Cell {
     char ch = '.';  // untouched cells show as dots, so blanks written by the console stand out

@@ -30,7 +30,7 @@ class VtTerminal final : public Platforms::TerminalPort {
   bool take_resized() override;
   bool take_continued() override;
   void mark_scroll_region(bool set) override;
-  void release() override { released = true; }
+  void restore_for_good() override { released = true; }
 
   // ---- What a person sees
   // Row y (1-based) as text: UTF-8, one character per cell, trailing blanks kept.

@@ -21,17 +21,17 @@ void Queue::drop(size_t n) {
 }
 
 bool Queue::next(Console::InputEvent& e) {
-  using KeyDecoder::Rest;
+  using KeyDecoder::Overlong;
   for (;;) {
-    if (skipping_ != Rest::None) {
+    if (skipping_ != Overlong::None) {
       const KeyDecoder::Skip s = KeyDecoder::skip_rest(skipping_, pending_, len_);
       drop(s.consumed);
       // A sequence broken off for longer than the time-out is over as well.
       if (s.done || ended_ || timed_out_) {
-        skipping_ = Rest::None;
+        skipping_ = Overlong::None;
         timed_out_ = timed_out_ && len_ > 0;
       }
-      if (skipping_ != Rest::None) return false;
+      if (skipping_ != Overlong::None) return false;
     }
     if (len_ == 0) {
       if (!ended_) return false;
@@ -43,7 +43,7 @@ bool Queue::next(Console::InputEvent& e) {
     if (r.consumed == 0) return false;  // the start of a sequence: more bytes, or the time-out
     drop(r.consumed);
     timed_out_ = false;
-    skipping_ = r.rest;
+    skipping_ = r.overlong;
     if (r.has_event) {
       e = r.event;
       origin_ = r.protocol ? Origin::Protocol : Origin::Bytes;

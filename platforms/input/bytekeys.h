@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device.h"
 #include "keydecoder.h"
-#include "platform.h"
 
 namespace ByteKeys {
 
@@ -31,7 +31,7 @@ class Queue {
   // No byte came within the lone-Esc time-out: the pending bytes are decoded as they stand.
   void time_out() { timed_out_ = true; }
   // Part of a key sequence is here and waits for the rest (or for the time-out).
-  bool partial() const { return len_ > 0 || skipping_ != KeyDecoder::Rest::None; }
+  bool partial() const { return len_ > 0 || skipping_ != KeyDecoder::Overlong::None; }
   size_t pending_bytes() const { return len_; }
 
   // The next input event; false when the bytes so far give none yet.
@@ -51,7 +51,8 @@ class Queue {
   KeyDecoder::Config config_;
   uint8_t pending_[64];
   size_t len_ = 0;
-  KeyDecoder::Rest skipping_ = KeyDecoder::Rest::None;  // inside the rest of a long sequence
+  KeyDecoder::Overlong skipping_ =
+      KeyDecoder::Overlong::None;  // inside the rest of a long sequence
   bool ended_ = false;
   bool timed_out_ = false;
   Origin origin_ = Origin::Bytes;

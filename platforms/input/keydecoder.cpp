@@ -122,11 +122,11 @@ Result decode_escape(const uint8_t* b, size_t n, bool final, const Config& confi
 
 }  // namespace
 
-Skip skip_rest(Rest rest, const uint8_t* bytes, size_t n) {
+Skip skip_rest(Overlong overlong, const uint8_t* bytes, size_t n) {
   Skip s;
   while (s.consumed < n) {
     const uint8_t c = bytes[s.consumed];
-    if (rest == Rest::String) {
+    if (overlong == Overlong::String) {
       if (c == kBel) {
         ++s.consumed;
       } else if (c == kEsc) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform.h"
+#include "device.h"
 
 namespace KeyDecoder {
 
@@ -19,8 +19,8 @@ struct Config {
   ToCp852 to_cp852 = nullptr;
 };
 
-// What still belongs to a sequence after the bytes that a result consumed.
-enum class Rest : uint8_t {
+// A sequence too long to read whole, whose rest (after the bytes a result consumed) is skipped.
+enum class Overlong : uint8_t {
   None,
   Sequence,  // an escape sequence longer than kMaxSequence: up to its final byte
   String,    // a terminal's reply string longer than kMaxSequence: up to its BEL or ST
@@ -29,8 +29,8 @@ enum class Rest : uint8_t {
 struct Result {
   size_t consumed = 0;  // 0: the bytes may be the start of a longer sequence; wait for more
   bool has_event = false;
-  // The bytes consumed are only the start of a long sequence; the rest is skipped (skip_rest).
-  Rest rest = Rest::None;
+  // Not None: the bytes consumed are only the start of a long sequence; skip_rest skips the rest.
+  Overlong overlong = Overlong::None;
   // The key came encoded by a keyboard protocol that an earlier program left on (kitty's, or
   // xterm's modifyOtherKeys): a control character among them is one that the terminal did not
   // turn into a signal.
@@ -52,7 +52,7 @@ struct Skip {
   size_t consumed = 0;
   bool done = false;
 };
-Skip skip_rest(Rest rest, const uint8_t* bytes, size_t n);
+Skip skip_rest(Overlong overlong, const uint8_t* bytes, size_t n);
 
 // Longest escape sequence decoded as it stands; a longer one is one unknown key.
 inline constexpr size_t kMaxSequence = 32;

@@ -45,7 +45,7 @@ Result reply(size_t consumed) {
 
 Result overlong_key() {
   Result r = key_event(kMaxSequence, kUnknown, 0);
-  r.rest = Rest::Sequence;
+  r.overlong = Overlong::Sequence;
   return r;
 }
 

@@ -46,7 +46,7 @@ Result decode_string(const uint8_t* b, size_t n, bool final, const Result& typed
     if (c < 0x20 || c == 0x7F) return typed;
     if (i + 1 >= kMaxSequence) {  // a long reply (a clipboard's contents): its rest is skipped
       Result r = reply(i + 1);
-      r.rest = Rest::String;
+      r.overlong = Overlong::String;
       return r;
     }
   }

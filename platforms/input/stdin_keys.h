@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bytekeys.h"
-#include "platform.h"
+#include "device.h"
 
 namespace Platforms {
 

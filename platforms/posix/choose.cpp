@@ -37,7 +37,7 @@ class Terminal final : public TerminalPort {
   bool take_resized() override { return Tty::take_resized(); }
   bool take_continued() override { return Tty::take_continued(); }
   void mark_scroll_region(bool set) override { Tty::mark_scroll_region(set); }
-  void release() override { Tty::release(); }
+  void restore_for_good() override { Tty::restore_for_good(); }
 
  private:
   StdoutSink stdout_;
@@ -47,7 +47,7 @@ class Terminal final : public TerminalPort {
 // terminals, and those that address the cursor in a form of their own (VT52's ESC Y, ADM-3A's and
 // TeleVideo's ESC =, Wyse's native modes, Hazeltine's, HP's ESC & a, IBM 3151's). Each also
 // names its variants (vt52-basic). Any other type, known or not, is taken as ANSI: every
-// terminal emulator in use today is one. The README lists them too.
+// terminal emulator in use today is one. The manual page's list is made from this one.
 constexpr const char* kWithoutAnsiAddressing[] = {
     "dumb",   "unknown", "emacs",  "glasstty", "tty33",  "tty43",  "lpr",    "vt50",
     "vt50h",  "vt52",    "adm3",   "adm3a",    "adm5",   "tvi910", "tvi912", "tvi920",
@@ -66,7 +66,7 @@ bool cursor_addressing() {
 
 }  // namespace
 
-Console::Platform& choose() {
+Console::Device& choose() {
   Charset::init_from_locale();
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
   static StdinKeys keys(config, Tty::signal_key, Tty::input_ended);
@@ -74,13 +74,13 @@ Console::Platform& choose() {
   if (isatty(STDOUT_FILENO) && cursor_addressing()) {
     static Terminal terminal;
     static TerminalScreen screen(terminal, keys);
-    Tty::take(input_tty, Tty::Output::Screen);
+    Tty::enter_program_mode(input_tty, Tty::Output::Screen);
     return screen;
   }
   static StdoutSink stdout_sink;
   // The terminal's settings and signals go back at the end, with the keyboard.
-  static Transcript transcript(stdout_sink, keys, "\n", Tty::release);
-  if (input_tty) Tty::take(true, Tty::Output::Text);
+  static Transcript transcript(stdout_sink, keys, "\n", Tty::restore_for_good);
+  if (input_tty) Tty::enter_program_mode(true, Tty::Output::Text);
   return transcript;
 }
 

@@ -184,7 +184,7 @@ void raise_default(int sig) {
 // status still tells the signal.
 void on_ending_signal(int sig) {
   const int saved_errno = errno;
-  give_back();
+  restore_found_settings();
   raise_default(sig);
   errno = saved_errno;
 }
@@ -202,7 +202,7 @@ void resume() {
 // Ctrl+Z: the shell gets the terminal as it was found.
 void on_stop_signal(int sig) {
   const int saved_errno = errno;
-  give_back();
+  restore_found_settings();
   raise_default(sig);  // stops here until SIGCONT
   if (!g_released) set_handler(sig, on_stop_signal);
   resume();
@@ -239,7 +239,7 @@ void install_ending_handlers() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig);
 }
 
-// Installs `handler` unless the signal is ignored; keeps the old action for release().
+// Installs `handler` unless the signal is ignored; keeps the old action for restore_for_good().
 void install_kept(int sig, void (*handler)(int), struct sigaction& old) {
   sigaction(sig, nullptr, &old);
   if (old.sa_handler != SIG_IGN) set_handler(sig, handler);
@@ -247,7 +247,7 @@ void install_kept(int sig, void (*handler)(int), struct sigaction& old) {
 
 }  // namespace
 
-void take(bool input_tty, Output output) {
+void enter_program_mode(bool input_tty, Output output) {
   const bool screen = output == Output::Screen;
   Saved* in = input_tty ? add(STDIN_FILENO) : nullptr;
   if (in != nullptr) {
@@ -305,7 +305,7 @@ void output_refused() {
   if (g_screen_fd >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) raise(SIGHUP);
 }
 
-void give_back() {
+void restore_found_settings() {
   // In the background the terminal is the shell's: its settings are not the program's to change,
   // and a change would stop the program instead of ending it.
   if (!in_foreground()) return;
@@ -318,9 +318,9 @@ void give_back() {
   g_program_mode = 0;
 }
 
-void release() {
+void restore_for_good() {
   g_released = 1;
-  give_back();
+  restore_found_settings();
   if (!g_taken) return;
   sigaction(SIGTSTP, &g_old_tstp, nullptr);
   sigaction(SIGCONT, &g_old_cont, nullptr);

@@ -16,7 +16,7 @@ enum class Output { Screen, Text };
 // Puts the program's mode in force on the terminals among standard input (keys one at a time, no
 // echo, no translation, Ctrl+C still interrupts) and a screen output, and installs the signal
 // handlers.
-void take(bool input_tty, Output output);
+void enter_program_mode(bool input_tty, Output output);
 
 // A key's character that the user's settings make a signal (the interrupt, quit and suspend
 // characters, with ISIG on): where the terminal has not raised the signal, raises it as the
@@ -36,13 +36,13 @@ void output_refused();
 
 // Everything back as found: the scroll region reset, then the settings. Async-signal-safe; does
 // nothing when nothing is in force.
-void give_back();
+void restore_found_settings();
 
 // The end: gives everything back for good. No handler takes the terminal again afterwards.
-void release();
+void restore_for_good();
 
-// The screen may have a scroll region in force, which give_back resets: set before the region is
-// sent, cleared only after its reset has been sent.
+// The screen may have a scroll region in force, which restore_found_settings resets: set before the
+// region is sent, cleared only after its reset has been sent.
 void mark_scroll_region(bool active);
 
 // Every change of the terminal's settings goes through this call (tcsetattr by default), so

@@ -28,7 +28,7 @@ class PageTerminal final : public TerminalPort {
   bool take_resized() override { return false; }
   bool take_continued() override { return false; }
   void mark_scroll_region(bool) override {}
-  void release() override {}
+  void restore_for_good() override {}
 
  private:
   StdoutSink stdout_;
@@ -36,7 +36,7 @@ class PageTerminal final : public TerminalPort {
 
 }  // namespace
 
-Console::Platform& choose() {
+Console::Device& choose() {
   Charset::init_from_locale();
   static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
   static StdinKeys keys(config);

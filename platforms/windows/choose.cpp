@@ -24,7 +24,7 @@ bool is_console(HANDLE h) {
 // as standard input) has ended at its first read.
 Console::KeySource& choose_keys(HANDLE input) {
   if (is_console(input)) {
-    ConsoleModes::take(input);
+    ConsoleModes::enter_program_mode(input);
     static ConsoleKeys keys(input);
     return keys;
   }
@@ -35,7 +35,7 @@ Console::KeySource& choose_keys(HANDLE input) {
 
 }  // namespace
 
-Console::Platform& choose() {
+Console::Device& choose() {
   Charset::init_from_locale();
   Console::KeySource& keys = choose_keys(GetStdHandle(STD_INPUT_HANDLE));
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -48,7 +48,7 @@ Console::Platform& choose() {
   static StdoutSink stdout_sink;
   // Text in a file or a pipe has CR LF line ends, as the console's own programs write it; the
   // console keyboard's mode goes back at the end.
-  static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::give_back);
+  static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::restore_found_mode);
   return transcript;
 }
 

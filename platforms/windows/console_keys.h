@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "platform.h"
+#include "device.h"
 
 namespace Platforms {
 

@@ -10,13 +10,13 @@ DWORD g_found = 0;
 std::atomic<bool> g_taken{false};
 
 BOOL WINAPI on_control(DWORD) {
-  give_back();
+  restore_found_mode();
   return FALSE;  // the console's own handling ends the program, with its status
 }
 
 }  // namespace
 
-void take(HANDLE input) {
+void enter_program_mode(HANDLE input) {
   DWORD found = 0;
   if (!GetConsoleMode(input, &found) || (found & ENABLE_VIRTUAL_TERMINAL_INPUT) == 0) return;
   g_input = input;
@@ -27,7 +27,7 @@ void take(HANDLE input) {
   SetConsoleMode(input, found & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
 }
 
-void give_back() {
+void restore_found_mode() {
   if (g_taken.exchange(false)) SetConsoleMode(g_input, g_found);
 }
 

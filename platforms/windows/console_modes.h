@@ -11,9 +11,9 @@
 namespace ConsoleModes {
 
 // The program's input mode on `input`, a console input buffer; the mode found is kept.
-void take(HANDLE input);
+void enter_program_mode(HANDLE input);
 
 // The mode found, back. Safe to call twice, and from the console's control handler thread.
-void give_back();
+void restore_found_mode();
 
 }  // namespace ConsoleModes

@@ -63,7 +63,7 @@ Console::ScreenInfo ConsoleWindow::screen_info() {
 }
 
 void ConsoleWindow::set_cursor(uint32_t x, uint32_t y) {
-  Platform::set_cursor(x, y);
+  Device::set_cursor(x, y);
   cursor_moved_ = true;
   show_if_ended();
 }
@@ -80,7 +80,7 @@ void ConsoleWindow::sleep_ms(uint32_t ms) {
 
 void ConsoleWindow::shutdown() {
   show();
-  ConsoleModes::give_back();
+  ConsoleModes::restore_found_mode();
   shut_down_ = true;
 }
 

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "platform.h"
+#include "device.h"
 
 namespace Platforms {
 
-class ConsoleWindow final : public Console::Platform {
+class ConsoleWindow final : public Console::Device {
  public:
   // `info` is the buffer's state as GetConsoleScreenBufferInfo read it.
   ConsoleWindow(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& info, Console::KeySource& keys);

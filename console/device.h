@@ -33,9 +33,9 @@ struct ScreenInfo {
 
 // A device under the console. The text window is the visible window that screen_info() gives at
 // start-up; the console writes only inside it, and clears and scrolls only the whole of it.
-class Platform {
+class Device {
  public:
-  virtual ~Platform() = default;
+  virtual ~Device() = default;
 
   virtual ScreenInfo screen_info() = 0;
   // The cursor where the console has put it (or where the device found it), kept here once for

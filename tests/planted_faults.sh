@@ -4,10 +4,11 @@
 # fault that every test passes is a survivor: a missing test. Prints a line a fault, then the
 # figure; exits 1 when a fault survived or no longer applies (its code has changed: update it).
 #
-# Usage: bench/planted_faults.sh [REGEX]   only the faults whose name matches
-#        bench/planted_faults.sh --check   only whether every fault still applies (seconds)
+# Usage: tests/planted_faults.sh [REGEX]   only the faults whose name matches
+#        tests/planted_faults.sh --check   only whether every fault still applies (seconds)
 # Needs what `make test` needs; the Windows faults need mingw-w64 and wine64, the page's emscripten,
-# npm and Chromium (each left out with a note when missing). A whole run takes about half an hour.
+# npm and Chromium (each left out with a note when missing). A whole run builds and runs a suite a
+# fault, so it takes a long while: name the faults to run with REGEX while working.
 #
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
 # Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
@@ -211,7 +212,7 @@ plant "the wrap after a control character at the last column" quick console/cons
 equivalent "several line ends on the bottom row scroll once (while made if)" \
   "each control character moves the write position down one row at most and is followed by the scroll, so the loop never runs twice"
 plant "the cursor not placed after a write" quick console/console.cpp \
-  $'  g_platform->set_cursor(CURRX, CURRY);\n  t.bufpos = 0;' '  t.bufpos = 0;'
+  $'  g_device->set_cursor(CURRX, CURRY);\n  t.bufpos = 0;' '  t.bufpos = 0;'
 plant "Shift+Tab an ordinary Tab" quick console/console.cpp \
   "  } else if (e.ch == '\\t' && (e.mods & kShift)) {" "  } else if (e.ch == '\\t' && false) {"
 plant "Ctrl before Alt in a special key's code" quick console/console.cpp \
@@ -266,7 +267,7 @@ plant "a CSI handler tried on every final byte" quick platforms/input/keydecoder
 plant "a handler that declines ends the search" quick platforms/input/keydecoder.cpp \
   '    if (std::optional<Result> r = row.handle(csi)) return r;' '    return row.handle(csi);'
 plant "the rest of a long reply not skipped" quick platforms/input/bytekeys.cpp \
-  '    skipping_ = r.rest;' '    skipping_ = r.rest == KeyDecoder::Rest::String ? KeyDecoder::Rest::None : r.rest;'
+  '    skipping_ = r.overlong;' '    skipping_ = r.overlong == KeyDecoder::Overlong::String ? KeyDecoder::Overlong::None : r.overlong;'
 plant "the end-of-input key not Ctrl+Z" quick platforms/input/bytekeys.cpp '  e.ch = 26;' '  e.ch = 27;'
 
 # ==== The code page and the character set =========================================================
@@ -323,10 +324,12 @@ plant "a window too large for memory not shrunk" quick platforms/terminal_screen
   '    if (cells_ || (cols_ == 1 && rows_ == 1)) break;' '    break;'
 plant "the transcript's form feed before the first page too" quick platforms/transcript.cpp \
   '  if (wrote_any_) out_.append("\f");' '  out_.append("\f");'
+plant "an exit status left out of the manual page" quick doc/kartyas.6.in \
+  $'.TP\n.B 202\nstack overflow.\n' ''
 plant "a vt52 taken as ANSI" quick platforms/posix/choose.cpp \
   '    "vt50h",  "vt52",' '    "vt50h",  "vt5",'
 plant "the terminal not given back after the transcript" quick platforms/transcript.cpp \
-  '  if (give_back_keyboard_ != nullptr) give_back_keyboard_();' ''
+  '  if (restore_keyboard_ != nullptr) restore_keyboard_();' ''
 equivalent "a refused write tried again at the next output" \
   "every refusal the program meets is final (no space, a closed pipe or terminal, a closed handle): the next try fails the same way and changes neither the text nor the status"
 
@@ -342,7 +345,7 @@ plant "AltGr taken for left Alt" wine platforms/windows/console_keys.cpp \
 plant "the window's last column lost" wine platforms/windows/console_window.cpp \
   '  n = smaller(n, start_.right - x + 1);' '  n = smaller(n, start_.right - x);'
 plant "the console's input mode not given back at the end" wine platforms/windows/console_window.cpp \
-  $'  ConsoleModes::give_back();\n  shut_down_ = true;' '  shut_down_ = true;'
+  $'  ConsoleModes::restore_found_mode();\n  shut_down_ = true;' '  shut_down_ = true;'
 plant "virtual-terminal input left on" wine platforms/windows/console_modes.cpp \
   'SetConsoleMode(input, found & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));' ''
 plant "the cells lose underline and reverse video" wine platforms/windows/console_window.h \
@@ -356,10 +359,10 @@ plant "text for a file in UTF-8 whatever the console's code page" wine runtime/o
 plant "text for a console opened for writing in the code page" wine runtime/os/windows/os.cpp \
   '  if (g_console_text[1]) return "UTF-8";' ''
 plant "text for a file with LF line ends on Windows" wine platforms/windows/choose.cpp \
-  'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::give_back);' \
-  'static Transcript transcript(stdout_sink, keys, "\n", ConsoleModes::give_back);'
+  'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::restore_found_mode);' \
+  'static Transcript transcript(stdout_sink, keys, "\n", ConsoleModes::restore_found_mode);'
 plant "the console's input mode not given back after the transcript" wine platforms/windows/choose.cpp \
-  'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::give_back);' \
+  'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::restore_found_mode);' \
   'static Transcript transcript(stdout_sink, keys, "\r\n");'
 plant "a key release counted" wine platforms/windows/console_keys.cpp \
   '      e.down = k.bKeyDown != 0;' '      e.down = true;'
@@ -409,8 +412,8 @@ plant "the status line without the exit status" web platforms/web/page.js \
 # ==== Cards, the deck, the program ======================================================================
 
 plant "a suit's name table read past its end" quick cards/szinunit.cpp \
-  'return NamedMembers::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN)]);' \
-  'return NamedMembers::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN + 1)]);'
+  'return CardNames::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN)]);' \
+  'return CardNames::copy_name(SSZIN[Runtime::check_index(SZ, NEMSZIN + 1)]);'
 plant "the best card scanned from the wrong end" quick deck/pakliun.cpp \
   $'void LEGJOBBLAP(THALMAZ& P, KartyaUn::TKARTYA& K) {\n  scan_for_present(P, K, -1);' \
   $'void LEGJOBBLAP(THALMAZ& P, KartyaUn::TKARTYA& K) {\n  scan_for_present(P, K, +1);'

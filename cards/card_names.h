@@ -5,7 +5,7 @@
 #include "shortstr.h"
 #include "system.h"
 
-namespace NamedMembers {
+namespace CardNames {
 
 // `name` has already passed its module's range check.
 inline Runtime::ShortStr copy_name(const Runtime::ShortStr& name) {
@@ -23,4 +23,4 @@ inline void print(const Runtime::ShortStr& szov, const Runtime::ShortStr& name,
   Runtime::out_end();
 }
 
-}  // namespace NamedMembers
+}  // namespace CardNames
