@@ -1,23 +1,34 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-web-where-possible test-packages windows web build install \
+.PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-web-where-possible test-aarch64-suites test-packages windows web build install \
 	package package-windows package-web packages release test-reproducible dist clean
 
 PRESET ?= $(if $(CI),dev,default)
-VERSION := $(shell awk '/^project.kartyas VERSION/ { print $$3 }' CMakeLists.txt)
+VERSION := $(shell cmake -P cmake/project_version.cmake)
 BUILD := build/$(PRESET)
 WINE ?= /usr/lib/wine/wine64
 MINGW := $(shell command -v x86_64-w64-mingw32-g++-posix)
 # The Windows tests need mingw-w64 and Wine; KARTYAS_REQUIRE_WINDOWS=1 (CI) makes their absence
 # an error instead of a note.
 HAVE_WINDOWS_TOOLS := $(if $(and $(MINGW),$(wildcard $(WINE))),yes)
+WINDOWS_MISSING := mingw-w64 (g++-mingw-w64-x86-64-posix) or $(WINE) is not installed
 # The web page needs emscripten (em++) and Node with npm; its test runs in each browser engine
 # that is installed (Chromium, Firefox ESR, WebKit's WebKitWebDriver with Xvfb) and says which it
 # left out. KARTYAS_REQUIRE_WEB=1 (CI) makes a missing tool or engine an error instead of a note.
 EMXX := $(shell command -v em++)
 NPM := $(shell command -v npm)
 HAVE_WEB_TOOLS := $(if $(and $(EMXX),$(NPM)),yes)
+WEB_MISSING := emscripten (em++) or npm is not installed
+
+# A suite that needs tools this machine may lack: $(call optional_suite,PRESENT,REQUIRED,NAME,
+# WHY,TARGET) makes TARGET where PRESENT is not empty; otherwise it stops when REQUIRED is 1 (CI
+# sets it), and says what it left out, and why, when it is not.
+define optional_suite
+	@if [ -n "$(1)" ]; then $(MAKE) --no-print-directory $(5); \
+	elif [ "$(2)" = 1 ]; then echo "the $(3) cannot run: $(4)"; exit 1; \
+	else echo "== $(3) left out: $(4)"; fi
+endef
 
 build:
 	@test -f $(BUILD)/build.ninja || cmake --preset $(PRESET) >/dev/null
@@ -30,34 +41,17 @@ run:
 	@./$(BUILD)/app/kartyas
 
 test: test-linux
-ifeq ($(HAVE_WINDOWS_TOOLS),yes)
-	@$(MAKE) --no-print-directory test-windows
-else ifeq ($(KARTYAS_REQUIRE_WINDOWS),1)
-	@echo "the Windows tests cannot run: mingw-w64 (g++-mingw-w64-x86-64-posix) or $(WINE) is missing"
-	@exit 1
-else
-	@echo "== Windows tests left out: mingw-w64 (g++-mingw-w64-x86-64-posix) or wine64 is not installed"
-endif
-	@$(MAKE) --no-print-directory test-web-where-possible
+	$(call optional_suite,$(HAVE_WINDOWS_TOOLS),$(KARTYAS_REQUIRE_WINDOWS),Windows tests,$(WINDOWS_MISSING),test-windows)
+	$(call optional_suite,$(HAVE_WEB_TOOLS),$(KARTYAS_REQUIRE_WEB),Web page test,$(WEB_MISSING),test-web-where-possible)
 
-# The page's suite needs emscripten, npm and the packages npm installs from its registry
-# (xterm.js and the browser drivers): a source tarball unpacked offline has none of them.
+# The page's suite needs the packages npm installs from its registry (xterm.js and the browser
+# drivers) as well: a source tarball unpacked offline has none of them.
+# (Expanded only where the recipe runs: `npm ci` when the packages are missing or out of date.)
+NPM_PACKAGES = $(shell $(MAKE) --no-print-directory node_modules/playwright-core/package.json \
+  >/dev/null 2>&1 && echo yes)
+NPM_MISSING := npm could not install its packages (xterm.js and the browser drivers) from the npm registry
 test-web-where-possible:
-ifeq ($(HAVE_WEB_TOOLS),yes)
-	@if $(MAKE) --no-print-directory node_modules/playwright-core/package.json; then \
-	  $(MAKE) --no-print-directory test-web; \
-	elif [ "$(KARTYAS_REQUIRE_WEB)" = 1 ]; then \
-	  echo "the web page's test cannot run: npm could not install its packages"; exit 1; \
-	else \
-	  echo "== Web page test left out: npm could not install its packages (xterm.js and the" \
-	    "browser drivers) from the npm registry"; \
-	fi
-else ifeq ($(KARTYAS_REQUIRE_WEB),1)
-	@echo "the web page's test cannot run: emscripten (em++) or npm is missing"
-	@exit 1
-else
-	@echo "== Web page test left out: emscripten (em++) or npm is not installed"
-endif
+	$(call optional_suite,$(NPM_PACKAGES),$(KARTYAS_REQUIRE_WEB),Web page test,$(NPM_MISSING),test-web)
 
 test-linux: build
 	@ctest --preset $(PRESET)
@@ -75,23 +69,17 @@ test-asan:
 # an error instead of a note.
 AARCH64_GXX := $(shell command -v aarch64-linux-gnu-g++)
 QEMU_AARCH64 := $(shell command -v qemu-aarch64)
+AARCH64_MISSING := g++-aarch64-linux-gnu or qemu-user is not installed
 aarch64:
 	@test -f build/aarch64/build.ninja || cmake --preset aarch64 >/dev/null
 	@cmake --build --preset aarch64
 
 test-aarch64:
-ifeq ($(and $(AARCH64_GXX),$(QEMU_AARCH64)),)
-ifeq ($(KARTYAS_REQUIRE_AARCH64),1)
-	@echo "the aarch64 tests cannot run: g++-aarch64-linux-gnu or qemu-user is missing"
-	@exit 1
-else
-	@echo "== aarch64 left out: g++-aarch64-linux-gnu or qemu-user is not installed"
-endif
-else
-	@$(MAKE) --no-print-directory aarch64
+	$(call optional_suite,$(and $(AARCH64_GXX),$(QEMU_AARCH64)),$(KARTYAS_REQUIRE_AARCH64),aarch64 tests,$(AARCH64_MISSING),test-aarch64-suites)
+
+test-aarch64-suites: aarch64
 	@echo "== aarch64: the suites without child processes under qemu-aarch64"
 	@ctest --preset aarch64 -j2 --no-tests=error
-endif
 
 # kartyas.exe and the test suite, cross-built with mingw-w64.
 windows:

@@ -14,10 +14,15 @@ elseif(NOT KARTYAS_SYSTEM MATCHES "^(web|windows|linux)$")
                       "cmake/packaging.cmake")
 endif()
 
-# The time of the release: SOURCE_DATE_EPOCH where it is set, the last commit's otherwise, so
-# that two builds of one commit agree whenever and wherever they run.
+# The time of the release: SOURCE_DATE_EPOCH where it is set, the last commit's otherwise in the
+# builds that make packages, so that two builds of one commit agree whenever and wherever they run.
+# Any other build reads no git and is not configured again at every commit: its time (the manual
+# page's date) is CMakeLists.txt's.
+option(KARTYAS_PACKAGING "A build that makes packages: its time is the last commit's" OFF)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(KARTYAS_EPOCH $ENV{SOURCE_DATE_EPOCH})
+elseif(NOT KARTYAS_PACKAGING)
+  file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt KARTYAS_EPOCH "%s" UTC)
 else()
   execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
                   OUTPUT_VARIABLE KARTYAS_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

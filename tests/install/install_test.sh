@@ -35,7 +35,7 @@ check "DESTDIR: everything below it" test -x "$WORK/dest/usr/local/games/kartyas
 check "DESTDIR: the installed program runs to the end" runs_to_the_end "$WORK/dest/usr/local/games/kartyas"
 
 page="$BUILD/doc/kartyas.6"
-check "the page names the project's version" grep -q "\"kartyas $(sed -n 's/^project(kartyas VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")\"" "$page"
+check "the page names the project's version" grep -q "\"kartyas $(cmake -P "$(dirname "$0")/../../cmake/project_version.cmake")\"" "$page"
 if command -v mandoc >/dev/null; then
   check "mandoc -T lint: no warnings" equals "$(mandoc -T lint -W warning "$page" 2>&1)" ""
 fi

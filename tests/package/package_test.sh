@@ -9,7 +9,7 @@
 set -u
 RELEASE=$(realpath "$1")
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-VERSION=$(awk '/^project.kartyas VERSION/ { print $3 }' "$SOURCE/CMakeLists.txt")
+VERSION=$(cmake -P "$SOURCE/cmake/project_version.cmake")
 DEB=$(ls "$RELEASE"/kartyas_"$VERSION"_*.deb)
 ZIP=$RELEASE/kartyas-$VERSION-windows-x86_64.zip
 WEBZIP=$RELEASE/kartyas-$VERSION-web.zip

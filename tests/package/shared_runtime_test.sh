@@ -7,7 +7,7 @@
 set -u
 BUILD=$(realpath "$1")
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-VERSION=$(awk '/^project.kartyas VERSION/ { print $3 }' "$SOURCE/CMakeLists.txt")
+VERSION=$(cmake -P "$SOURCE/cmake/project_version.cmake")
 DEB=$(ls "$BUILD"/kartyas_"$VERSION"_*.deb)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

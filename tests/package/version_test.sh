@@ -9,7 +9,7 @@
 set -u
 SOURCE=$1
 . "$SOURCE/tests/check.sh"
-version=$(awk '/^project.kartyas VERSION/ { print $3 }' "$SOURCE/CMakeLists.txt")
+version=$(cmake -P "$SOURCE/cmake/project_version.cmake")
 check "the project has a version" test -n "$version"
 check "the Debian changelog's newest entry" \
   equals "$(sed -n '1s/^kartyas (\([^)]*\)).*/\1/p' "$SOURCE/doc/changelog")" "$version"
