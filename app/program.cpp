@@ -1,7 +1,8 @@
 #include "program.h"
 
+#include <array>
+
 #include "altrutin.h"
-#include "console_platform.h"
 
 namespace Program {
 
@@ -22,9 +23,10 @@ const Runtime::ShortStr kDrawn = make_shortstr("Kih\xA3zott k\xA0rtya:");
 const Runtime::ShortStr kBest = make_shortstr("Legjobb lapom:");
 const Runtime::ShortStr kWorst = make_shortstr("Legrosszabb lapom:");
 
-// Start-up runs top to bottom; the exit sequence shuts down bottom to top.
-const Runtime::Module kModules[] = {
-    Runtime::kCoreModule, Runtime::kSupportModule, Platforms::kConsoleModule, SzinUnit::kModule,
+// Start-up runs top to bottom; the exit sequence shuts down bottom to top. The console's place
+// is filled by modules().
+std::array<Runtime::Module, 7> g_modules = {
+    Runtime::kCoreModule, Runtime::kSupportModule, Runtime::Module{}, SzinUnit::kModule,
     FiguUnit::kModule,    KartyaUn::kModule,       PakliUn::kModule,
 };
 
@@ -58,8 +60,9 @@ void deal() {
 
 }  // namespace
 
-std::span<const Runtime::Module> modules() {
-  return kModules;
+std::span<const Runtime::Module> modules(const Runtime::Module& console) {
+  g_modules[2] = console;
+  return g_modules;
 }
 
 void body() {

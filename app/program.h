@@ -14,8 +14,9 @@ extern PakliUn::THALMAZ ASZTAL;  // the table: the cards not yet dealt
 extern PakliUn::THALMAZ KEZ;     // the hand: the cards dealt so far
 extern KartyaUn::TKARTYA K;      // the card just drawn, then the hand's best and worst card
 
-// Run-time core, run-time support, console, then the program's modules.
-std::span<const Runtime::Module> modules();
+// Run-time core, run-time support, `console` (the console over the device its system chose),
+// then the program's modules.
+std::span<const Runtime::Module> modules(const Runtime::Module& console);
 
 void body();
 

@@ -8,6 +8,7 @@
 
 #include "child.h"
 #include "console.h"
+#include "console_platform.h"
 #include "memscreen.h"
 #include "program.h"
 
@@ -100,10 +101,11 @@ namespace {
 // The run-time's second module has no work but keeps its place in the list.
 TEST(Program, ModulesStartAfterWhatTheyUse) {
   std::vector<std::string> names;
-  for (const Runtime::Module& m : Program::modules()) names.emplace_back(m.name);
+  for (const Runtime::Module& m : Program::modules(Platforms::kConsoleModule))
+    names.emplace_back(m.name);
   EXPECT_EQ(names, (std::vector<std::string>{"run-time core", "run-time support", "console",
                                              "SzinUnit", "FiguUnit", "KartyaUn", "PakliUn"}));
-  const Runtime::Module& support = Program::modules()[1];
+  const Runtime::Module& support = Program::modules(Platforms::kConsoleModule)[1];
   EXPECT_EQ(support.init, nullptr) << "the second run-time module starts nothing";
   EXPECT_EQ(support.done, nullptr) << "and shuts nothing down";
 }

@@ -1,3 +1,3 @@
 # The stub system: the POSIX OS layer with only what POSIX has (stub_system.cpp).
 include(${CMAKE_CURRENT_LIST_DIR}/../posix/sources.cmake)
-target_sources(runtime PRIVATE ${CMAKE_CURRENT_LIST_DIR}/stub_system.cpp)
+target_sources(os PRIVATE ${CMAKE_CURRENT_LIST_DIR}/stub_system.cpp)

@@ -1,2 +1,2 @@
 # Windows: the console's handles, structured exceptions, the image's unwind tables.
-target_sources(runtime PRIVATE ${CMAKE_CURRENT_LIST_DIR}/os.cpp ${CMAKE_CURRENT_LIST_DIR}/codeloc.cpp)
+target_sources(os PRIVATE ${CMAKE_CURRENT_LIST_DIR}/os.cpp ${CMAKE_CURRENT_LIST_DIR}/codeloc.cpp)
