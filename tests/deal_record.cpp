@@ -61,7 +61,8 @@ std::string first_new_line(int w) {
 
 std::string last_line(int w) {
   for (size_t i = mark_of(w); i-- > 0;) {
-    if (!is_mark(lines()[i]) && !lines()[i].empty()) return lines()[i];
+    const std::string& line = lines()[i];
+    if (!is_mark(line) && !line.empty()) return line[0] == '\f' ? line.substr(1) : line;
   }
   return "";
 }

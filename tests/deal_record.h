@@ -27,7 +27,8 @@ std::vector<std::string> lines_before(int w);
 // The first line key w - 1 brings (w >= 2): what a test waits for after that key.
 std::string first_new_line(int w);
 
-// The last line with text before wait w: what a test waits for on the way to wait w.
+// The last line with text before wait w (a form feed taken off, as the shell's and the page's
+// readers take it): what a test waits for on the way to wait w.
 std::string last_line(int w);
 
 // The last line key w - 1 brings that was never written before: a sure sign of that key, also in

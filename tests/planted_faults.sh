@@ -326,6 +326,10 @@ plant "the transcript's form feed before the first page too" quick platforms/tra
   '  if (wrote_any_) out_.append("\f");' '  out_.append("\f");'
 plant "an exit status left out of the manual page" quick doc/kartyas.6.in \
   $'.TP\n.B 202\nstack overflow.\n' ''
+plant "the page's reader of the record keeps trailing blanks" quick tests/web/record.mjs \
+  "const shown = page.slice(-rows).map((row) => row.replace(/ +\$/, ''));" 'const shown = page.slice(-rows);'
+plant "the C++ reader of the record keeps a last line's form feed" quick tests/deal_record.cpp \
+  "return line[0] == '\\f' ? line.substr(1) : line;" 'return line;'
 plant "a vt52 taken as ANSI" quick platforms/posix/choose.cpp \
   '    "vt50h",  "vt52",' '    "vt50h",  "vt5",'
 plant "the terminal not given back after the transcript" quick platforms/transcript.cpp \
@@ -483,7 +487,8 @@ plant "the manual page's terminal types cut at the first" packages cmake/packagi
 plant "make run builds the test suite too" packages Makefile \
   '	@cmake --build --preset $(PRESET) --target kartyas' '	@cmake --build --preset $(PRESET)'
 plant "an unreachable npm registry fails make test" packages Makefile \
-  $'\telse \\\n\t  echo "== Web page test left out: npm' $'\telse exit 1; \\\n\t  echo "== Web page test left out: npm'
+  '$(call optional_suite,$(NPM_PACKAGES),$(KARTYAS_REQUIRE_WEB),Web page test,' \
+  '$(call optional_suite,$(NPM_PACKAGES),1,Web page test,'
 
 if [ "$CHECK_ONLY" -eq 1 ]; then
   echo "$CAUGHT faults apply; $STALE no longer apply"

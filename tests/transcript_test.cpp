@@ -155,6 +155,48 @@ TEST(Transcript, WholeRunLineByLine) {
   EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are single line feeds";
 }
 
+// ---- The record's readers ---------------------------------------------------------------------
+
+// What a reader makes of the record at every wait: its last line, the first line its key brings,
+// the lines that key brings, and the 80x25 window there; `last_new` adds the last new line.
+std::string readings_of_the_record(bool last_new) {
+  std::string out;
+  const auto add = [&out](const std::string& line) { out += line + "\n"; };
+  for (int w = 1; w <= DealRecord::key_waits(); ++w) {
+    add("@" + std::to_string(w));
+    add(DealRecord::last_line(w));
+    add(DealRecord::first_new_line(w));
+    if (last_new) add(DealRecord::last_new_line(w));
+    for (const std::string& line : DealRecord::lines_before(w)) add(line);
+    for (const std::string& row : DealRecord::window_at(w, 25)) add(row);
+  }
+  return out;
+}
+
+// The record is read in each language its tests are written in: here, by the shell's tests
+// (tests/e2e/deal.sh) and by the page's (tests/web/record.mjs). They must read it alike.
+TEST(Record, EveryReaderReadsItAlike) {
+  const std::string tests = KARTYAS_DATA "/..";
+  EXPECT_EQ(shell_output("bash -c '. " + tests +
+                         "/e2e/deal.sh; for ((w = 1; w <= $(key_waits); w++)); do echo @$w; "
+                         "echo \"$(last_line $w)\"; echo \"$(first_new_line $w)\"; "
+                         "echo \"$(last_new_line $w)\"; lines_before $w; "
+                         "window_after $w 25; done'"),
+            readings_of_the_record(true))
+      << "the shell's reader";
+  if (shell_output("command -v node >/dev/null && echo yes") != "yes\n") {
+    GTEST_SKIP() << "node is not installed: the page's reader is left out";
+  }
+  EXPECT_EQ(shell_output("cd " + tests +
+                         "/web && node --input-type=module -e \"import * as r "
+                         "from './record.mjs'; let o = ''; for (let w = 1; w <= r.keyWaits; w++) "
+                         "o += ['@' + w, r.lastLine(w), r.firstNewLine(w), ...r.linesBefore(w), "
+                         "...r.windowAt(w, 25)].join('\\\\n') + '\\\\n'; "
+                         "process.stdout.write(o);\""),
+            readings_of_the_record(false))
+      << "the page's reader";
+}
+
 // ---- The program with keys from a pipe that stays open ----------------------------------------
 
 // Reads what the program has written within `ms` milliseconds; false at the end of its output.
