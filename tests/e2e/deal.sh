@@ -8,29 +8,32 @@ RECORD=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)/transcript.txt
 WAIT_MARK=⌨
 mapfile -t RECORD_LINES <"$RECORD"
 
-# The index in RECORD_LINES of wait W's mark.
-_mark_of() {
-  local w=$1 i seen=0
-  for i in "${!RECORD_LINES[@]}"; do
-    if [ "${RECORD_LINES[$i]}" == "$WAIT_MARK" ]; then
-      seen=$((seen + 1))
-      [ "$seen" -eq "$w" ] && echo "$i" && return 0
-    fi
-  done
-  echo "${#RECORD_LINES[@]}"
-}
+# The index in RECORD_LINES of each wait's mark, found once.
+WAIT_MARKS=()
+for _i in "${!RECORD_LINES[@]}"; do
+  [ "${RECORD_LINES[$_i]}" == "$WAIT_MARK" ] && WAIT_MARKS+=("$_i")
+done
+unset _i
+
+# The index in RECORD_LINES of wait W's mark (past the end for a wait that never comes).
+_mark_of() { echo "${WAIT_MARKS[$1 - 1]:-${#RECORD_LINES[@]}}"; }
 
 # key_waits: how many keys a whole run takes, one a wait.
-key_waits() { grep -c "^$WAIT_MARK\$" "$RECORD"; }
+key_waits() { echo "${#WAIT_MARKS[@]}"; }
 
 # record_text: the program's text, as `kartyas </dev/null` writes it.
 record_text() { grep -v "^$WAIT_MARK\$" "$RECORD"; }
 
+# The index in RECORD_LINES of the first line key W-1 brings (0 for W = 1).
+_start_of() {
+  if [ "$1" -gt 1 ]; then echo $(($(_mark_of $(($1 - 1))) + 1)); else echo 0; fi
+}
+
 # lines_before W: the lines key W-1 brings (from the start for W = 1).
 lines_before() {
-  local end start=0 i
+  local end start i
   end=$(_mark_of "$1")
-  [ "$1" -gt 1 ] && start=$(($(_mark_of $(($1 - 1))) + 1))
+  start=$(_start_of "$1")
   for ((i = start; i < end; i++)); do printf '%s\n' "${RECORD_LINES[$i]}"; done
 }
 
@@ -41,7 +44,12 @@ text_before() {
 }
 
 # first_new_line W: the first line key W-1 brings: what to wait for after that key.
-first_new_line() { lines_before "$1" | head -n 1; }
+first_new_line() {
+  local start
+  start=$(_start_of "$1")
+  [ "$start" -lt "$(_mark_of "$1")" ] && printf '%s\n' "${RECORD_LINES[$start]}"
+  return 0
+}
 
 # last_line W: the last line with text before wait W (a form feed taken off).
 last_line() {
@@ -58,32 +66,34 @@ last_line() {
 # last_new_line W: the last line key W-1 brings that was never written before: a sure sign of
 # that key, also in a window too small for the first.
 last_new_line() {
-  local end=$(_mark_of "$1") line i
-  local start=0
-  [ "$1" -gt 1 ] && start=$(_mark_of $(($1 - 1)))
-  for ((i = end - 1; i > start; i--)); do
+  local end start i line
+  local -A before=()
+  end=$(_mark_of "$1")
+  start=$(_start_of "$1")
+  for ((i = 0; i < start; i++)); do
+    [ -n "${RECORD_LINES[$i]}" ] && before[${RECORD_LINES[$i]}]=1
+  done
+  for ((i = end - 1; i >= start; i--)); do
     line=${RECORD_LINES[$i]}
-    [ -z "$line" ] && continue
-    if ! printf '%s\n' "${RECORD_LINES[@]:0:start}" | grep -qxF -- "$line"; then
+    if [ -n "$line" ] && [ -z "${before[$line]+seen}" ]; then
       printf '%s\n' "$line"
       return 0
     fi
   done
 }
 
-# page_before W: the lines of the page on the screen at wait W, then the cursor's empty row.
+# page_before W: the lines of the page on the screen at wait W (from the last form feed), then
+# the cursor's empty row.
 page_before() {
-  local end i line
+  local end i start=0 line
   end=$(_mark_of "$1")
-  for ((i = 0; i < end; i++)); do
+  for ((i = end - 1; i >= 0; i--)); do
+    [[ ${RECORD_LINES[$i]} == $'\f'* ]] && start=$i && break
+  done
+  for ((i = start; i < end; i++)); do
     line=${RECORD_LINES[$i]}
-    [ "$line" == "$WAIT_MARK" ] && continue
-    if [ "${line:0:1}" == $'\f' ]; then
-      printf '\f%s\n' "${line:1}"
-    else
-      printf '%s\n' "$line"
-    fi
-  done | awk 'BEGIN { RS = "\f" } { page = $0 } END { printf "%s", page }'
+    [ "$line" == "$WAIT_MARK" ] || printf '%s\n' "${line#$'\f'}"
+  done
   echo ""
 }
 
@@ -91,12 +101,14 @@ page_before() {
 # never disturbed leaves it: the page so far, scrolled so that the cursor's empty row is the last,
 # or from the top with blank rows below; trailing blanks removed.
 window_after() {
-  local rows=$2 i
-  page_before "$1" | tail -n "$rows" | sed 's/ *$//' | {
-    cat
-    i=$(window_lines_after "$1")
-    for ((; i < rows; i++)); do echo ""; done
-  }
+  local rows=$2 page i line
+  mapfile -t page < <(page_before "$1")
+  i=$((${#page[@]} > rows ? ${#page[@]} - rows : 0))
+  for (( ; i < ${#page[@]}; i++)); do
+    line=${page[$i]}
+    printf '%s\n' "${line%"${line##*[! ]}"}"
+  done
+  for ((i = ${#page[@]}; i < rows; i++)); do echo ""; done
 }
 
 # screen_after W: the 25 rows of an 80x25 screen at wait W.
