@@ -23,7 +23,7 @@ const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 // ---- 1: size ------------------------------------------------------------------------------------
 // The page by part, each raw, with gzip and with brotli (as a server would send it): xterm.js and
 // its style sheet, as npm installed them; the program's WebAssembly (in the page as base64 text,
-// and its bytes); the program's script (Emscripten's run-time with the page's script, page.js,
+// and its bytes); the program's script (Emscripten's run-time with the page's script, page/*.js,
 // as the link made them small); and the page itself (its HTML, its own styles, compile.js).
 
 const page = readFileSync(pageFile, 'utf8');
@@ -38,7 +38,7 @@ const parts = [
   ['xterm.js\'s style sheet', xtermCss],
   ['the program\'s WebAssembly, as base64', wasmText],
   ['  its bytes', Buffer.from(wasmText, 'base64')],
-  ['the program\'s script and page.js', programScript],
+  ['the program\'s and the page\'s scripts', programScript],
   ['the page (HTML, styles, compile.js)',
     page.replace(xtermJs, '').replace(xtermCss, '').replace(wasmText, '').replace(programScript, '')],
 ];

@@ -375,42 +375,48 @@ plant "the release of Alt not ending the search" wine platforms/windows/console_
 
 # ==== The page ========================================================================================
 
-plant "Alt+letter typed without the focus goes in plain" web platforms/web/page.js \
+plant "Alt+letter typed without the focus goes in plain" web platforms/web/page/keys.js \
   "    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {" \
   "    if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
-plant "a tap is no key" web platforms/web/page.js \
+plant "a tap is no key" web platforms/web/page/keys.js \
   "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" ''
-plant "a tap beside the terminal is no key" web platforms/web/page.js \
+plant "a tap beside the terminal is no key" web platforms/web/page/keys.js \
   "  document.addEventListener('pointerup', function (e) {" "  box.addEventListener('pointerup', function (e) {"
-plant "a phone's terminal 80 columns by 25 rows" web platforms/web/page.js \
+plant "a phone's terminal 80 columns by 25 rows" web platforms/web/page/layout.js \
   '    shape();' ''
 plant "the cursor drawn as a background, which automatic dark mode darkens" web platforms/web/page.html \
   "#terminal .xterm-cursor.xterm-cursor-block::after { content: '\\2588';" "#terminal .xterm-cursor.xterm-cursor-block::after { content: '';"
-plant "a frame not shown taken for refused styles" web-firefox platforms/web/page.js \
+plant "a frame not shown taken for refused styles" web-firefox platforms/web/page/status.js \
   "  return margin !== '' && margin !== '8px';" "  return margin !== '8px';"
-plant "a pen's tap is no key" web platforms/web/page.js \
+plant "a pen's tap is no key" web platforms/web/page/keys.js \
   "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" \
   "    if (e.pointerType === 'touch') keys.push([13]);"
-plant "a new page announced from where the last one ended" web platforms/web/page.js \
+plant "a new page announced from where the last one ended" web platforms/web/page/reader.js \
   "    if (params[0] === 2) from = term.buffer.active.baseY;  // the screen cleared: a new page" ''
-plant "F5 taken from the browser" web platforms/web/page.js \
+plant "an earlier wait's timer left to end a wait for a key" quick platforms/web/page/keys.js \
+  '    if (timer !== null) clearTimeout(timer);' ''
+plant "the program told it idles during the lone Esc's wait" quick platforms/web/page/keys.js \
+  '      if (ms < 0 && idle) idle();' '      if (idle) idle();'
+plant "AltGr's characters left to the browser" quick platforms/web/page/keys.js \
+  '  if (e.ctrlKey && !e.altKey) {' '  if (e.ctrlKey) {'
+plant "F5 taken from the browser" web platforms/web/page/keys.js \
   "  if (k === 'F3' || k === 'F5' || k === 'F6'" "  if (k === 'F3' || k === 'F6'"
-plant "the terminal's reader support never turned on" web platforms/web/page.js \
+plant "the terminal's reader support never turned on" web platforms/web/page/bridge.js \
   "  afterPaint(function () { readable(term); });" ''
 plant "text inserted without a key press typed twice before the reader support is on" web \
-  platforms/web/page.js "    if (term.options.screenReaderMode && e.inputType === 'insertText'" \
+  platforms/web/page/keys.js "    if (term.options.screenReaderMode && e.inputType === 'insertText'" \
   "    if (e.inputType === 'insertText'"
-plant "a module compiled after the page's scripts never started" web platforms/web/page.js \
+plant "a module compiled after the page's scripts never started" web platforms/web/page/bridge.js \
   "    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);" \
   "    }).then(function () {}, cannotStart);"
-plant "a module refused at compile time not told" web platforms/web/page.js \
+plant "a module refused at compile time not told" web platforms/web/page/bridge.js \
   "    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);" \
   "    }).then(function (ready) { receive(ready[0], ready[1]); }, function () {});"
 equivalent "the program started inside the page's script, where WebKit hides its errors from the page" \
   "seen only where WebKit has compiled the module before the program's script runs, which depends on timing (a run of the WebKit suite saw it fail the stack-overflow report once, another passed): no test can make it happen every time"
-plant "the terminal's own announcement of every character left on" web platforms/web/page.js \
+plant "the terminal's own announcement of every character left on" web platforms/web/page/reader.js \
   "  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });" ''
-plant "the status line without the exit status" web platforms/web/page.js \
+plant "the status line without the exit status" web platforms/web/page/status.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 
 # ==== Cards, the deck, the program ======================================================================

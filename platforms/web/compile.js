@@ -21,7 +21,7 @@ if (typeof WebAssembly === 'object') {
     }
     resolve(WebAssembly.compile(bytes));
   });
-  // Compiled while the page was still being read: the program can start at once (page.js).
+  // Compiled while the page was still being read: the program can start at once (page/bridge.js).
   // Refused (a policy without 'wasm-unsafe-eval'): told by the page once it runs, not as an
   // unhandled rejection meanwhile.
   window.kartyasCompiled.then(function (module) { window.kartyasModule = module; }, function () {});

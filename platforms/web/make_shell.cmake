@@ -1,15 +1,21 @@
 # Run at build time (cmake -P): the page around a program, page.html with its early script
-# (compile.js), xterm.js and its style sheet put in, written to SHELL; and the page's script
-# (page.js) in a function of its own, so that none of its names meets the program's script's,
-# written to PAGE_SCRIPT, which goes first into the program's script (and is made as small as it
-# is). PAGE, PAGE_JS, COMPILE_JS and XTERM_DIR name the inputs.
+# (compile.js), xterm.js and its style sheet put in, written to SHELL; and the page's script (its
+# parts in PAGE_JS_DIR, PAGE_JS_PARTS in order, joined by commas) in a function of its own, so
+# that none of its names meets the program's script's, written to PAGE_SCRIPT, which goes first
+# into the program's script (and is made as small as it is). PAGE, COMPILE_JS and XTERM_DIR name
+# the other inputs.
 cmake_policy(SET CMP0053 NEW)
 file(READ ${XTERM_DIR}/lib/xterm.js xterm_js)
 # The source map is not in the page.
 string(REGEX REPLACE "//# sourceMappingURL=[^\n]*\n?$" "" xterm_js "${xterm_js}")
 file(READ ${XTERM_DIR}/css/xterm.css xterm_css)
 file(READ ${PAGE} page)
-file(READ ${PAGE_JS} page_js)
+set(page_js "")
+string(REPLACE "," ";" parts "${PAGE_JS_PARTS}")
+foreach(part IN LISTS parts)
+  file(READ ${PAGE_JS_DIR}/${part}.js text)
+  string(APPEND page_js "${text}\n")
+endforeach()
 file(READ ${COMPILE_JS} compile_js)
 string(REPLACE "/*@VERSION@*/" "${VERSION}" page "${page}")
 string(REPLACE "/*@COMPILE_SCRIPT@*/" "${compile_js}" page "${page}")

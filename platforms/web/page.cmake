@@ -1,6 +1,7 @@
 # The web page: one HTML file that holds the program (WebAssembly, embedded), the page's own
-# scripts (compile.js, page.js), xterm.js and its style sheet, made from page.html with xterm.js
-# as npm installed it (run `npm ci` first), by make_shell.cmake at build time.
+# scripts (compile.js, and the page's script from its parts in page/), xterm.js and its style
+# sheet, made from page.html with xterm.js as npm installed it (run `npm ci` first), by
+# make_shell.cmake at build time.
 set(KARTYAS_XTERM_DIR ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm
     CACHE PATH "xterm.js as npm installed it")
 foreach(part lib/xterm.js css/xterm.css)
@@ -14,15 +15,23 @@ set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html CACHE INTERNAL "the page a
 set(KARTYAS_PAGE_SCRIPT ${CMAKE_BINARY_DIR}/page_script.js CACHE INTERNAL "the page's script")
 set(KARTYAS_EMBED_PROGRAM ${CMAKE_CURRENT_LIST_DIR}/embed_program.cmake CACHE INTERNAL
     "moves the program's WebAssembly into the page's #program")
+# The page's script, in the order its parts are put together: each part uses only what the parts
+# before it declare (elements.js holds the state they share).
+set(page_parts elements keys reader layout status bridge)
+set(page_part_files ${page_parts})
+list(TRANSFORM page_part_files PREPEND ${CMAKE_CURRENT_LIST_DIR}/page/)
+list(TRANSFORM page_part_files APPEND .js)
+string(JOIN "," page_parts ${page_parts})
 # Made at build time: an edit of the page rebuilds it, and relinks each page, without configuring
 # again.
 add_custom_command(
   OUTPUT ${KARTYAS_SHELL} ${KARTYAS_PAGE_SCRIPT}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_CURRENT_LIST_DIR}/page.html
-          -DPAGE_JS=${CMAKE_CURRENT_LIST_DIR}/page.js -DCOMPILE_JS=${CMAKE_CURRENT_LIST_DIR}/compile.js
+          -DPAGE_JS_DIR=${CMAKE_CURRENT_LIST_DIR}/page -DPAGE_JS_PARTS=${page_parts}
+          -DCOMPILE_JS=${CMAKE_CURRENT_LIST_DIR}/compile.js
           -DXTERM_DIR=${KARTYAS_XTERM_DIR} -DVERSION=${PROJECT_VERSION} -DSHELL=${KARTYAS_SHELL}
           -DPAGE_SCRIPT=${KARTYAS_PAGE_SCRIPT} -P ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html ${CMAKE_CURRENT_LIST_DIR}/page.js
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page.html ${page_part_files}
           ${CMAKE_CURRENT_LIST_DIR}/compile.js
           ${CMAKE_CURRENT_LIST_DIR}/make_shell.cmake
           ${KARTYAS_XTERM_DIR}/lib/xterm.js ${KARTYAS_XTERM_DIR}/css/xterm.css

@@ -1,0 +1,96 @@
+// The page's script, part 6 of 6: the start, and the bridge to the program (what
+// runtime/os/web/os.cpp and platforms/web/choose.cpp reach of the page).
+
+// ---- The terminal.
+function makeTerminal() {
+  Terminal.strings.promptLabel = 'A kártyás program billentyűzete';
+  Terminal.strings.tooMuchOutput = '';
+  const terminal = new Terminal({
+    cols: 80,
+    rows: 25,
+    scrollback: 1000,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
+    fontSize: 16,
+  });
+  terminal.open(box);
+  // What a key does, as the keyboard input's description.
+  terminal.textarea.setAttribute('aria-describedby', 'status');
+  terminal.attachCustomKeyEventHandler(function (e) { return !browsersKey(e); });
+  return terminal;
+}
+
+// ---- The start. The program's WebAssembly is being compiled already (compile.js). The
+// terminal's reader support (its rows in the accessibility tree) costs about as much as opening
+// the terminal, so it comes once the first screen is shown, in a task of its own (readerSoon):
+// until then there is nothing to read.
+let readerOn = false;
+term = makeTerminal();
+keys = keyQueue();
+const announce = announcer(term);
+connectKeys(term, keys);
+sizeToWindow(term);
+say(hint());
+function readerSoon() {
+  if (readerOn) return;
+  readerOn = true;
+  afterPaint(function () { readable(term); });
+}
+
+window.kartyasPage = {
+  screen: function () {
+    const rows = [];
+    for (let y = 0; y < term.rows; y++) rows.push(lineText(term.buffer.active.viewportY + y));
+    return rows;
+  },
+  line: lineText,
+  size: function () { return { columns: term.cols, rows: term.rows, font: term.options.fontSize }; },
+};
+
+// At a key wait: everything written is on the screen; it is announced and kept in view, once the
+// terminal has drawn it (so that the page's own changes do not hold up the drawing).
+function waiting() {
+  term.write('', function () {
+    announce();
+    afterPaint(function () { cursorInView(term); });
+    readerSoon();
+  });
+}
+
+// What the program reaches of the page (runtime/os/web/os.cpp, platforms/web/choose.cpp).
+window.Module = {
+  // The module compile.js compiled, instantiated with the program's script's imports; where it
+  // was refused, the visitor is told why. What the program does once it runs (it starts inside
+  // receive) is no failure to start: its errors and its end go where they always go.
+  instantiateWasm: window.kartyasCompiled && function (imports, receive) {
+    const module = window.kartyasModule;
+    if (module) {
+      // Compiled already: the program starts as soon as this script has run, before the
+      // terminal is first drawn. It starts in a promise's callback, as it would after a wait,
+      // so that its errors reach the page as they always do (an engine may hide an error thrown
+      // in a page's script from the page's error handler).
+      const instance = new WebAssembly.Instance(module, imports);
+      Promise.resolve().then(function () { receive(instance, module); });
+      return {};
+    }
+    window.kartyasCompiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        return [instance, module];
+      });
+    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);
+    return {};
+  },
+  kartyas: {
+    write: function (bytes) { term.write(bytes); },
+    columns: function () { return term.cols; },
+    rows: function () { return term.rows; },
+    keysWaiting: keys.waiting,
+    takeKeys: keys.take,
+    waitKeys: function (ms) { return keys.wait(ms, waiting); },
+    end: end,
+  },
+  print: function (text) { console.log(text); },
+  // A start that failed has been told in the status line: not again in the console.
+  printErr: function (text) { if (!startFailed) console.error(text); },
+  onAbort: function (what) { if (!Module.calledRun) cannotStart(what); },
+  onExit: function (status) { end(status); },
+};
