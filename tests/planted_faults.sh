@@ -446,6 +446,17 @@ plant "the hand listed before the card joins it" quick app/program.cpp \
 plant "no empty line after a step" quick app/program.cpp \
   $'    KartyaUn::KI(kWorst, K, KartyaUn::CRLF);\n    Runtime::out_line_end();' '    KartyaUn::KI(kWorst, K, KartyaUn::CRLF);'
 
+# ==== The deal's record, as the tests read it =====================================================
+
+plant "the shell's window one row short" quick tests/e2e/deal.sh \
+  'i=$((${#DEAL_PAGE[@]} > rows ? ${#DEAL_PAGE[@]} - rows : 0))' \
+  'i=$((${#DEAL_PAGE[@]} > rows ? ${#DEAL_PAGE[@]} - rows + 1 : 0))'
+plant "the shell's page begun after its form feed's line" quick tests/e2e/deal.sh \
+  "    [[ \${RECORD_LINES[\$i]} == \$'\\f'* ]] && start=\$i && break" \
+  "    [[ \${RECORD_LINES[\$i]} == \$'\\f'* ]] && start=\$((i + 1)) && break"
+plant "a line written before taken for the sign of a new step" quick tests/e2e/deal.sh \
+  '    if [ -n "$line" ] && [ -z "${before[$line]+seen}" ]; then' '    if [ -n "$line" ]; then'
+
 # ==== The packages ================================================================================
 
 plant "a package's directories counted as nothing in Installed-Size" packages cmake/package_members.cmake \
