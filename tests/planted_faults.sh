@@ -454,6 +454,8 @@ plant "the shell's window one row short" quick tests/e2e/deal.sh \
 plant "the shell's page begun after its form feed's line" quick tests/e2e/deal.sh \
   "    [[ \${RECORD_LINES[\$i]} == \$'\\f'* ]] && start=\$i && break" \
   "    [[ \${RECORD_LINES[\$i]} == \$'\\f'* ]] && start=\$((i + 1)) && break"
+plant "the shell's page a row short of the cursor's" tmux tests/e2e/deal.sh \
+  '  echo "${#DEAL_PAGE[@]}"' '  echo "$((${#DEAL_PAGE[@]} - 1))"'
 plant "a line written before taken for the sign of a new step" quick tests/e2e/deal.sh \
   '    if [ -n "$line" ] && [ -z "${before[$line]+seen}" ]; then' '    if [ -n "$line" ]; then'
 

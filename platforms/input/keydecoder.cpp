@@ -57,7 +57,9 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
   while (i < n && i < kMaxSequence && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
   const size_t params_end = i;
   const uint8_t marker = params_end > 2 && b[2] >= 0x3C ? b[2] : 0;
-  const Params p = parse_params(b + 2 + (marker != 0), params_end - 2 - (marker != 0));
+  const uint8_t* params = b + 2 + (marker != 0);
+  const size_t n_params = params_end - 2 - (marker != 0);
+  const Params p = parse_params(params, n_params);
   // rxvt ends Shift with an F-key in '$' (ESC [ 15 $): a final byte after one plain number. After
   // a private marker or two numbers it is the intermediate of a mode report (ESC [ ? 1 ; 2 $ y).
   const bool rxvt_dollar = marker == 0 && p.count <= 1;
@@ -72,8 +74,8 @@ Result decode_csi(const uint8_t* b, size_t n, bool final) {
   Csi csi;
   csi.consumed = i + 1;
   csi.marker = marker;
-  csi.params = b + 2 + (marker != 0);
-  csi.n_params = params_end - 2 - (marker != 0);
+  csi.params = params;
+  csi.n_params = n_params;
   csi.intermediates = b + params_end;
   csi.n_intermediates = i - params_end;
   csi.final = f;

@@ -132,7 +132,10 @@ window_after() {
 screen_after() { window_after "$1" 25; }
 
 # window_lines_after W: the rows the page has at wait W, the cursor's row included.
-window_lines_after() { page_before "$1" | wc -l; }
+window_lines_after() {
+  _page_of "$1"
+  echo "${#DEAL_PAGE[@]}"
+}
 
 # last_page_row N: row N of the last page, as the program leaves it (1: its title).
 last_page_row() { screen_after "$(key_waits)" | sed -n "${1}p"; }

@@ -11,9 +11,9 @@ import vm from 'node:vm';
 const source = readFileSync(
   fileURLToPath(new URL('../../platforms/web/page/keys.js', import.meta.url)), 'utf8');
 
-// A context with the timers the queue uses, counted so that a test sees which are set.
+// A context with the timers the queue uses, counted so that a test sees how many are set.
 function loadKeys() {
-  const timers = { set: 0, cleared: 0 };
+  const timers = { set: 0 };
   const context = vm.createContext({
     Uint8Array,
     Promise,
@@ -22,10 +22,7 @@ function loadKeys() {
       timers.set++;
       return setTimeout(fn, ms);
     },
-    clearTimeout: (t) => {
-      timers.cleared++;
-      clearTimeout(t);
-    },
+    clearTimeout,
   });
   vm.runInContext(source, context, { filename: 'keys.js' });
   return { keyQueue: context.keyQueue, browsersKey: context.browsersKey, timers };
