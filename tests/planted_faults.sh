@@ -402,7 +402,7 @@ plant "AltGr's characters left to the browser" quick platforms/web/page/keys.js 
 plant "F5 taken from the browser" web platforms/web/page/keys.js \
   "  if (k === 'F3' || k === 'F5' || k === 'F6'" "  if (k === 'F3' || k === 'F6'"
 plant "the terminal's reader support never turned on" web platforms/web/page/bridge.js \
-  "  afterPaint(function () { readable(term); });" ''
+  "    readable(term);" ''
 plant "text inserted without a key press typed twice before the reader support is on" web \
   platforms/web/page/keys.js "    if (term.options.screenReaderMode && e.inputType === 'insertText'" \
   "    if (e.inputType === 'insertText'"
@@ -416,6 +416,12 @@ equivalent "the program started inside the page's script, where WebKit hides its
   "seen only where WebKit has compiled the module before the program's script runs, which depends on timing (a run of the WebKit suite saw it fail the stack-overflow report once, another passed): no test can make it happen every time"
 plant "the terminal's own announcement of every character left on" web platforms/web/page/reader.js \
   "  box.querySelectorAll('[aria-live]').forEach(function (e) { e.setAttribute('aria-live', 'off'); });" ''
+plant "the hint said over the program's end" web platforms/web/page/bridge.js \
+  '    if (!ended) say(hint());' '    say(hint());'
+plant "the page's characters outside ASCII left as they are" web platforms/web/page.cmake \
+  '    COMMAND ${KARTYAS_NODE} ${KARTYAS_ASCII_PAGE} $<TARGET_FILE:${target}>' ''
+plant "a script's characters outside ASCII written as the HTML's" web platforms/web/ascii_page.mjs \
+  '    return part.replace(nonAscii, inScript);' '    return part.replace(nonAscii, inHtml);'
 plant "the status line without the exit status" web platforms/web/page/status.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 

@@ -15,6 +15,10 @@ set(KARTYAS_SHELL ${CMAKE_BINARY_DIR}/page_shell.html CACHE INTERNAL "the page a
 set(KARTYAS_PAGE_SCRIPT ${CMAKE_BINARY_DIR}/page_script.js CACHE INTERNAL "the page's script")
 set(KARTYAS_EMBED_PROGRAM ${CMAKE_CURRENT_LIST_DIR}/embed_program.cmake CACHE INTERNAL
     "moves the program's WebAssembly into the page's #program")
+set(KARTYAS_ASCII_PAGE ${CMAKE_CURRENT_LIST_DIR}/ascii_page.mjs CACHE INTERNAL
+    "writes the page's characters outside ASCII as escapes")
+# Node runs the compiler's own scripts already.
+find_program(KARTYAS_NODE NAMES node nodejs REQUIRED)
 # The page's script, in the order its parts are put together: each part uses only what the parts
 # before it declare (elements.js holds the state they share).
 set(page_parts elements keys reader layout status bridge)
@@ -65,9 +69,11 @@ function(kartyas_web_page target)
     -sSTACK_OVERFLOW_CHECK=2
     "-sEXPORTED_FUNCTIONS=[_main,_kartyas_trap,_kartyas_trap_message,_kartyas_fault_frame,_emscripten_stack_get_base${extra}]"
     "-sEXPORTED_RUNTIME_METHODS=[stackRestore,stringToUTF8,HEAPU8]")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL} ${KARTYAS_PAGE_SCRIPT})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KARTYAS_SHELL} ${KARTYAS_PAGE_SCRIPT}
+                                                         ${KARTYAS_ASCII_PAGE})
   add_dependencies(${target} page_shell)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPAGE=$<TARGET_FILE:${target}> -P ${KARTYAS_EMBED_PROGRAM}
+    COMMAND ${KARTYAS_NODE} ${KARTYAS_ASCII_PAGE} $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()

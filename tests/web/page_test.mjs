@@ -127,8 +127,18 @@ const waitForScreen = (page, want) => until(page, (want) => window.kartyasPage !
 const waitForStep = (page, step) => waitForScreen(page, windowAfter(step));
 // The rows for screen readers, which come just after the first screen.
 const readerReady = (page) => until(page, () => document.querySelector('.xterm-accessibility *') !== null);
+// The line under the terminal once it says something: the hint comes just after the first screen.
+async function statusSaid(page) {
+  await until(page, () => document.getElementById('status').textContent !== '');
+  return statusText(page);
+}
+// The line once the program has ended and the page has drawn it: nothing said after the end
+// covers it.
 async function waitForStatus(page) {
   if (!await until(page, () => document.body.hasAttribute('data-status'))) return 'none';
+  await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 0)), 0));
+  }));
   return statusText(page);
 }
 // A key, then the step it leads to, and no further one a moment later.
@@ -148,12 +158,13 @@ async function theDealFromDisk(engine) {
   group = 'deal, keys, end';
   const page = await engine.open(fromDisk('kartyas.html'));
   check('from disk: step 1 shown', await waitForStep(page, 1));
+  equals('the page\'s title', await page.evaluate(() => document.title), 'Kártyás program');
   equals('from disk: the screen after step 1, as on a POSIX terminal', await rows(page), windowAfter(1));
   equals('the title, now in the history', await page.evaluate(() => window.kartyasPage.line(0)),
     linesBefore(1)[0]);
   check('the terminal has the focus when the page opens',
     await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')));
-  equals('the line under the terminal tells what to do', await statusText(page),
+  equals('the line under the terminal tells what to do', await statusSaid(page),
     'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.');
   if (screenshot && engine.name === 'chromium') await page.screenshot(screenshot);
 
@@ -607,7 +618,7 @@ async function messagesThatSayWhy(engine) {
   }
   let page = await engine.open(fromServer('nostyle/kartyas.html'));
   check('scripts allowed, inline styles refused: the program runs', await waitForStep(page, 1));
-  const said = await statusText(page);
+  const said = await statusSaid(page);
   check('and the line says the styles are refused', said.startsWith('A kiszolgáló nem engedi az oldal stílusait'), said);
   check('and no notice says the scripts are refused', await page.evaluate(() =>
     document.getElementById('nostart').getClientRects().length === 0));
@@ -737,6 +748,8 @@ async function aHiddenFrame(engine) {
     return w.kartyasPage !== undefined && JSON.stringify(w.kartyasPage.screen()) === JSON.stringify(want);
   }, windowAt(wait, 25));
   check('in a frame shown after it loaded: step 1', await frameAt(1));
+  await until(page, () => document.getElementById('frame').contentDocument
+    .getElementById('status').textContent !== '');
   const said = await page.evaluate(() => {
     const d = document.getElementById('frame').contentDocument;
     const input = d.querySelector('.xterm-helper-textarea');
@@ -819,6 +832,19 @@ async function errorReports(engine) {
     }
     await page.close();
   }
+}
+
+// ---- The page's file ------------------------------------------------------------------------------
+// All ASCII, every other character written as an escape: the browser reads it without decoding
+// UTF-8. The page's texts come out the same (the title and the status lines, in each engine).
+
+prefix = 'the file';
+group = 'bytes';
+{
+  const bytes = readFileSync(path.join(buildDir, 'kartyas.html'));
+  const at = bytes.findIndex((b) => b > 0x7f);
+  check('kartyas.html is all ASCII', at === -1,
+    `  at byte ${at}: ${JSON.stringify(bytes.subarray(Math.max(0, at - 40), at + 8).toString())}`);
 }
 
 // ---- Each engine in turn ------------------------------------------------------------------------

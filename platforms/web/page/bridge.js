@@ -19,21 +19,24 @@ function makeTerminal() {
   return terminal;
 }
 
-// ---- The start. The program's WebAssembly is being compiled already (compile.js). The
-// terminal's reader support (its rows in the accessibility tree) costs about as much as opening
-// the terminal, so it comes once the first screen is shown, in a task of its own (readerSoon):
-// until then there is nothing to read.
-let readerOn = false;
+// ---- The start. The program's WebAssembly is being compiled already (compile.js).
 term = makeTerminal();
 keys = keyQueue();
 const announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
-say(hint());
-function readerSoon() {
-  if (readerOn) return;
-  readerOn = true;
-  afterPaint(function () { readable(term); });
+// What waits for the first screen, in a task of its own once it is drawn: the terminal's reader
+// support (its rows in the accessibility tree), which costs about as much as opening the
+// terminal, and the hint, which reads the page's style. Until then there is nothing to read, and
+// reading the style would lay the page out once more before the terminal is first drawn. A
+// program that has ended by then has said so instead of the hint.
+function firstScreenShown() {
+  if (shown) return;
+  shown = true;
+  afterPaint(function () {
+    if (!ended) say(hint());
+    readable(term);
+  });
 }
 
 window.kartyasPage = {
@@ -52,7 +55,7 @@ function waiting() {
   term.write('', function () {
     announce();
     afterPaint(function () { cursorInView(term); });
-    readerSoon();
+    firstScreenShown();
   });
 }
 

@@ -58,7 +58,14 @@ function sizeToWindow(term) {
   }
   window.addEventListener('resize', resized);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
-  if (document.fonts) document.fonts.ready.then(resized);
+  // With a mouse, fonts ready before the first screen change nothing that its wait does not put
+  // right (it keeps the cursor in view); measured then, the page would be laid out once for the
+  // measure and again when the terminal is first drawn.
+  if (document.fonts) {
+    document.fonts.ready.then(function () {
+      if (touchScreen || shown) resized();
+    });
+  }
 }
 
 // The cursor's row inside the window, scrolling the page up or down if need be (never sideways).

@@ -11,7 +11,7 @@ function end(status) {
   term.write('', function () {
     say('A program véget ért, kilépési kód: ' + status + '.');
     document.body.setAttribute('data-status', String(status));
-    readerSoon();
+    firstScreenShown();
   });
 }
 // Before the program runs: WebAssembly missing or refused (a Content-Security-Policy without

@@ -1,0 +1,38 @@
+// Run after the link (node ascii_page.mjs PAGE): every character of the page outside ASCII is
+// written as an escape of the language it stands in (a character reference in the HTML, \uXXXX
+// in a script, \XXXXXX in a style sheet), so that the page's bytes are all ASCII. The browser then
+// reads the page without decoding UTF-8 (a third of the time it takes on a page of xterm.js's
+// size) and keeps its scripts as one-byte text. What the page shows is the same.
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const file = process.argv[2];
+const page = readFileSync(file, 'utf8');
+
+const hex = (n, width) => n.toString(16).padStart(width, '0');
+// A script: a code point as one or two UTF-16 escapes, which mean the same in a string, a
+// template, a regular expression, a name or a comment. Only a template's raw text would differ.
+const inScript = (c) => {
+  const n = c.codePointAt(0);
+  if (n < 0x10000) return `\\u${hex(n, 4)}`;
+  const m = n - 0x10000;
+  return `\\u${hex(0xd800 + (m >> 10), 4)}\\u${hex(0xdc00 + (m & 0x3ff), 4)}`;
+};
+// A style sheet: six hex digits, so that no character after the escape is read as part of it.
+const inStyle = (c) => `\\${hex(c.codePointAt(0), 6)}`;
+const inHtml = (c) => `&#x${c.codePointAt(0).toString(16)};`;
+
+const nonAscii = /[^\x00-\x7f]/gu;
+// The page's parts as the HTML parser sees them: a script or a style element's text ends at the
+// first closing tag of its kind.
+const parts = page.split(/(<script\b[^>]*>[\s\S]*?<\/script>|<style\b[^>]*>[\s\S]*?<\/style>)/);
+const out = parts.map((part) => {
+  if (part.startsWith('<script')) {
+    if (/[^\x00-\x7f]/.test(part) && /\.raw\b/.test(part)) {
+      throw new Error(`${file}: a script reads a template's raw text, which an escape would change`);
+    }
+    return part.replace(nonAscii, inScript);
+  }
+  if (part.startsWith('<style')) return part.replace(nonAscii, inStyle);
+  return part.replace(nonAscii, inHtml);
+});
+writeFileSync(file, out.join(''));
