@@ -12,6 +12,7 @@ import zlib, { brotliCompressSync, gzipSync } from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
+import { scriptInAscii, styleInAscii } from '../platforms/web/ascii_page.mjs';
 import { firstNewLine, lastLine, windowAt } from '../tests/web/record.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -22,17 +23,21 @@ const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 
 // ---- 1: size ------------------------------------------------------------------------------------
 // The page by part, each raw, with gzip and with brotli (as a server would send it): xterm.js and
-// its style sheet, as npm installed them; the program's WebAssembly (in the page as base64 text,
-// and its bytes); the program's script (Emscripten's run-time with the page's script, page/*.js,
-// as the link made them small); and the page itself (its HTML, its own styles, compile.js).
+// its style sheet, as npm installed them, in ASCII as the page holds them (each other character
+// an escape); the program's WebAssembly (in the page as base64 text, and its bytes); the
+// program's script (Emscripten's run-time with the page's script, page/*.js, as the link made
+// them small); and the page itself (its HTML, its own styles, compile.js).
 
 const page = readFileSync(pageFile, 'utf8');
 const xtermDir = path.join(root, 'node_modules', '@xterm', 'xterm');
-const xtermJs = readFileSync(path.join(xtermDir, 'lib', 'xterm.js'), 'utf8')
-  .replace(/\/\/# sourceMappingURL=[^\n]*\n?$/, '');
-const xtermCss = readFileSync(path.join(xtermDir, 'css', 'xterm.css'), 'utf8');
+const xtermJs = scriptInAscii(readFileSync(path.join(xtermDir, 'lib', 'xterm.js'), 'utf8')
+  .replace(/\/\/# sourceMappingURL=[^\n]*\n?$/, ''));
+const xtermCss = styleInAscii(readFileSync(path.join(xtermDir, 'css', 'xterm.css'), 'utf8'));
 const wasmText = /<script type="application\/octet-stream" id="program">([^<]*)<\/script>/.exec(page)[1];
 const programScript = page.slice(page.lastIndexOf('<script>') + 8, page.lastIndexOf('</script>'));
+for (const [name, text] of [['xterm.js', xtermJs], ['its style sheet', xtermCss]]) {
+  if (!page.includes(text)) throw new Error(`${pageFile}: ${name} is not in the page as npm installed it`);
+}
 const parts = [
   ['xterm.js', xtermJs],
   ['xterm.js\'s style sheet', xtermCss],
@@ -77,10 +82,13 @@ const probe = (stepOne) => {
   new MutationObserver(look).observe(document, { subtree: true, childList: true, characterData: true });
 };
 
+// Without the address bar's pop-ups: headless Chromium makes them all the same, in a renderer of
+// their own that keeps a processor about half busy for the first seconds, as long as a load.
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup'],
 });
 const context = await browser.newContext();
 await context.addInitScript(probe, STEP_ONE);

@@ -421,7 +421,8 @@ plant "the hint said over the program's end" web platforms/web/page/bridge.js \
 plant "the page's characters outside ASCII left as they are" web platforms/web/page.cmake \
   '    COMMAND ${KARTYAS_NODE} ${KARTYAS_ASCII_PAGE} $<TARGET_FILE:${target}>' ''
 plant "a script's characters outside ASCII written as the HTML's" web platforms/web/ascii_page.mjs \
-  '    return part.replace(nonAscii, inScript);' '    return part.replace(nonAscii, inHtml);'
+  "      if (part.startsWith('<script')) return scriptInAscii(part);" \
+  "      if (part.startsWith('<script')) return htmlInAscii(part);"
 plant "the status line without the exit status" web platforms/web/page/status.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 
