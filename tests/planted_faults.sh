@@ -423,6 +423,13 @@ plant "the page's characters outside ASCII left as they are" web platforms/web/p
 plant "a script's characters outside ASCII written as the HTML's" web platforms/web/ascii_page.mjs \
   "      if (part.startsWith('<script')) return scriptInAscii(part);" \
   "      if (part.startsWith('<script')) return htmlInAscii(part);"
+plant "the ASCII step run through a link leaves the page as it was" quick platforms/web/ascii_page.mjs \
+  'if (process.argv[1] && realpathSync(process.argv[1]) === fileURLToPath(import.meta.url)) {' \
+  'if (process.argv[1] === fileURLToPath(import.meta.url)) {'
+plant "a style sheet's escape four digits wide" quick platforms/web/ascii_page.mjs \
+  '(c) => `\\${hex(c.codePointAt(0), 6)}`' '(c) => `\\${hex(c.codePointAt(0), 4)}`'
+plant "a character beyond the first plane escaped as one" quick platforms/web/ascii_page.mjs \
+  '    if (n < 0x10000) return' '    if (n < 0x110000) return'
 plant "the status line without the exit status" web platforms/web/page/status.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 

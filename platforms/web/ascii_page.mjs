@@ -4,7 +4,7 @@
 // reads the page without decoding UTF-8 (a third of the time it takes on a page of xterm.js's
 // size) and keeps its scripts as one-byte text. What the page shows is the same.
 // bench/web.mjs imports it to find the parts of the page as the page holds them.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, realpathSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const hex = (n, width) => n.toString(16).padStart(width, '0');
@@ -38,7 +38,9 @@ export function pageInAscii(page) {
     }).join('');
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) {
+// Run, not imported: node names this module by its real path, the command line perhaps through a
+// link.
+if (process.argv[1] && realpathSync(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const file = process.argv[2];
   writeFileSync(file, pageInAscii(readFileSync(file, 'utf8')));
 }
