@@ -82,8 +82,9 @@ const probe = (stepOne) => {
   new MutationObserver(look).observe(document, { subtree: true, childList: true, characterData: true });
 };
 
-// Without the address bar's pop-ups: headless Chromium makes them all the same, in a renderer of
-// their own that keeps a processor about half busy for the first seconds, as long as a load.
+// Without the address bar's pop-ups, which headless Chromium keeps in a renderer of their own: on
+// a two-processor machine they made every load slower and noisier, the page's and xterm.js's
+// alike.
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',

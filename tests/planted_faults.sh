@@ -430,6 +430,10 @@ plant "a style sheet's escape four digits wide" quick platforms/web/ascii_page.m
   '(c) => `\\${hex(c.codePointAt(0), 6)}`' '(c) => `\\${hex(c.codePointAt(0), 4)}`'
 plant "a character beyond the first plane escaped as one" quick platforms/web/ascii_page.mjs \
   '    if (n < 0x10000) return' '    if (n < 0x110000) return'
+equivalent "fonts ready on a phone before the first screen leave the terminal as it was fitted" \
+  "the fonts the page names are the machine's own, ready before the terminal is opened and fitted: fitting again when they are ready changes nothing that a test can see"
+equivalent "the first screen's tasks done again at every wait" \
+  "what they do is the same each time (the hint, which nothing has changed since; the reader support, on already): only a little time a step, which bench/web.mjs's script time after a key shows"
 plant "the status line without the exit status" web platforms/web/page/status.js \
   "  say('A program véget ért, kilépési kód: ' + status + '.');" "  say('A program véget ért.');"
 
