@@ -1,14 +1,6 @@
 #include "stdin_keys.h"
 
-#include "os.h"
-
 namespace Platforms {
-namespace {
-
-// An Esc followed by nothing within this time is the Esc key, not the start of a sequence.
-constexpr int kLoneEscMs = 50;
-
-}  // namespace
 
 void StdinKeys::end() {
   if (keys_.ended()) return;
@@ -18,11 +10,11 @@ void StdinKeys::end() {
 
 void StdinKeys::take_ready_bytes() {
   if (keys_.room() == 0) return;
-  const Os::Wait w = Os::wait_stdin(0);
+  const Os::Wait w = input_.wait(0);
   if (w == Os::Wait::Ended) {
     end();
   } else if (w == Os::Wait::Ready) {
-    const long n = Os::read_stdin(keys_.space(), keys_.room());
+    const long n = input_.read(keys_.space(), keys_.room());
     if (n > 0) {
       keys_.added(static_cast<size_t>(n));
     } else if (n == 0) {
@@ -48,10 +40,10 @@ bool StdinKeys::read_event(Console::InputEvent& e) {
 void StdinKeys::wait() {
   if (keys_.ended()) return;
   if (keys_.partial()) {
-    if (Os::wait_stdin(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();
+    if (input_.wait(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();
     return;
   }
-  if (Os::wait_stdin(-1) == Os::Wait::Ended) end();
+  if (input_.wait(-1) == Os::Wait::Ended) end();
 }
 
 }  // namespace Platforms
