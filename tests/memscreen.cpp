@@ -13,11 +13,24 @@ MemScreen::MemScreen(uint32_t cols, uint32_t rows, uint8_t attr, uint32_t left, 
       bottom_(bottom ? bottom : rows),
       cells_(static_cast<size_t>(cols) * rows) {}
 
+// A cell outside the buffer is a fault of the console's (a real screen would clip it or write
+// past the end of a line): the test fails there, instead of reading or writing past the buffer.
+bool MemScreen::inside(uint32_t x, uint32_t y) const {
+  if (x >= 1 && x <= cols_ && y >= 1 && y <= rows_) return true;
+  ADD_FAILURE() << "cell " << x << "," << y << " is outside the " << cols_ << "x" << rows_
+                << " buffer";
+  return false;
+}
+
 MemScreen::Cell& MemScreen::at(uint32_t x, uint32_t y) {
+  static Cell outside;
+  if (!inside(x, y)) return outside = Cell{};
   return cells_[static_cast<size_t>(y - 1) * cols_ + (x - 1)];
 }
 
 const MemScreen::Cell& MemScreen::cell(uint32_t x, uint32_t y) const {
+  static const Cell outside;
+  if (!inside(x, y)) return outside;
   return cells_[static_cast<size_t>(y - 1) * cols_ + (x - 1)];
 }
 

@@ -46,6 +46,7 @@ class MemScreen final : public Console::Device {
   void shutdown() override { shut_down = true; }
 
  private:
+  bool inside(uint32_t x, uint32_t y) const;
   Cell& at(uint32_t x, uint32_t y);
 
   uint32_t cols_, rows_;
