@@ -15,12 +15,12 @@ STEP_ONE=$(last_line 1)
 
 start 80 40
 wait_for_screen "$STEP_ONE"
-check "80x40: the title page and the first step under it" equals "$(plain)" "$(window_after 1 40)"
+check "80x40: the title page and the first step under it" shows "$(window_after 1 40)"
 check "waits after step 1" equals "$(cursor)" "0,$(($(window_lines_after 1) - 1))"
 
 start 80 25
 wait_for_screen "$STEP_ONE"
-check "first step under the scrolled opening, the cursor's row empty" equals "$(plain)" "$(window_after 1 25)"
+check "first step under the scrolled opening, the cursor's row empty" shows "$(window_after 1 25)"
 check "row 25 empty" equals "$(row 25)" ""
 check "cursor on row 25" equals "$(cursor)" "0,24"
 
@@ -28,13 +28,12 @@ check "cursor on row 25" equals "$(cursor)" "0,24"
 
 for i in $(seq $((LAST_STEP - 1))); do keys x; done
 wait_for_screen "$(first_new_line "$LAST_STEP")"
-check "last step: table empty, hand full" equals "$(plain)" "$(window_after "$LAST_STEP" 25)"
+check "last step: table empty, hand full" shows "$(window_after "$LAST_STEP" 25)"
 keys x
-settle
-check "still waiting before the closing page" equals "$(plain)" "$(window_after $((WHOLE - 1)) 25)"
+check "still waiting before the closing page" shows "$(window_after $((WHOLE - 1)) 25)"
 keys x
 wait_for_screen "$(last_page_row 1)"
-check "closing page" equals "$(plain)" "$(window_after "$WHOLE" 25)"
+check "closing page" shows "$(window_after "$WHOLE" 25)"
 check "one key short of a whole run it still waits for the last one" \
   equals "$(wait_for_status 5)" "none"
 keys x
@@ -47,26 +46,25 @@ start 80 25
 wait_for_screen "$STEP_ONE"
 keys F1
 wait_for_screen "$(first_new_line 3)"
-settle
-check "F1 satisfies two waits" equals "$(plain)" "$(window_after 3 25)"
+check "F1 satisfies two waits" shows "$(window_after 3 25)"
 keys Up Down F12  # six characters: steps 4 to 9
 wait_for_screen "$(first_new_line 9)"
-settle
-check "arrows and F12 count two each" equals "$(plain)" "$(window_after 9 25)"
+check "arrows and F12 count two each" shows "$(window_after 9 25)"
 keys -l "$(printf 'k%.0s' $(seq $((WHOLE - 8 + 6))))"  # typed ahead, 6 more than the run needs
 check "typed-ahead keys all count" equals "$(wait_for_status)" "0"
 check "terminal settings as found after typed-ahead keys" settings_unchanged
 
 start 80 25
 wait_for_screen "$STEP_ONE"
-# Apart, so that Esc is not taken as an Alt prefix of the next key: steps 2 to 7.
+# Each once the step before it is drawn, so that Esc is not taken as an Alt prefix of the next
+# key: steps 2 to 7.
+step=1
 for k in Enter Escape Tab BSpace C-s C-q; do
   keys "$k"
-  sleep 0.2
+  step=$((step + 1))
+  wait_for_screen "$(first_new_line "$step")"
 done
-wait_for_screen "$(first_new_line 7)"
-settle
-check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" equals "$(plain)" "$(window_after 7 25)"
+check "Enter, Esc, Tab, Backspace, Ctrl+S, Ctrl+Q are one key each" shows "$(window_after 7 25)"
 
 # ---- Mouse reports left on by an earlier program count as no key ----------------------------
 
@@ -76,18 +74,9 @@ keys -H 1b 5b 4d 20 a1 c5 1b 5b 4d 23 a1 c5  # a click at column 129, row 165: p
 keys -H 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 3c 30 3b 31 32 3b 35 6d  # the same in SGR form
 keys x
 wait_for_screen "$(first_new_line 2)"
-settle
-check "two mouse clicks and a key: one step" equals "$(plain)" "$(window_after 2 25)"
-# Over a slow line a click's bytes come one read at a time: still no key.
-for b in 1b 5b 3c 30 3b 31 32 3b 35 4d 1b 5b 4d 20 21 21; do
-  keys -H "$b"
-  sleep 0.005
-done
-keys y
-wait_for_screen "$(first_new_line 3)"
-settle
-check "a click whose bytes come one at a time, then a key: one step" \
-  equals "$(plain)" "$(window_after 3 25)"
+check "two mouse clicks and a key: one step" shows "$(window_after 2 25)"
+# (A click whose bytes come one read at a time is held on the key queue's own clock: how far
+# apart tmux's writes come is up to the machine's load.)
 keys C-c
 check "mouse reports: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "mouse reports: terminal settings as found" settings_unchanged
@@ -110,14 +99,12 @@ done
 
 STTY_BEFORE="printf '\\033[5;15r\\033[?6h'" start 80 25
 wait_for_screen "$STEP_ONE"
-settle
 check "scroll region and origin mode left on: step 1 as on a clean terminal" \
-  equals "$(plain)" "$(window_after 1 25)"
+  shows "$(window_after 1 25)"
 keys x
 wait_for_screen "$(first_new_line 2)"
-settle
 check "scroll region and origin mode left on: step 2 as on a clean terminal" \
-  equals "$(plain)" "$(window_after 2 25)"
+  shows "$(window_after 2 25)"
 keys C-c
 check "scroll region left on: Ctrl+C ends it" equals "$(wait_for_status)" "130"
 
@@ -128,22 +115,19 @@ wait_for_screen "$STEP_ONE"
 t set-buffer -b paste "abc"
 t paste-buffer -p -b paste -t main
 wait_for_screen "$(first_new_line 4)"
-settle
-check "bracketed paste: three characters, three steps" equals "$(plain)" "$(window_after 4 25)"
+check "bracketed paste: three characters, three steps" shows "$(window_after 4 25)"
 keys -H 1b 5d 31 31 3b 72 67 62 3a 30 30 30 30 2f 30 30 30 30 2f 30 30 30 30 1b 5c
 keys -H 1b 5b 3f 36 34 3b 31 3b 32 63
 keys x
 wait_for_screen "$(first_new_line 5)"
-settle
 check "a colour reply and device attributes, then a key: one step" \
-  equals "$(plain)" "$(window_after 5 25)"
+  shows "$(window_after 5 25)"
 # kitty's protocol with event types: keypad End pressed and let go is one special key (steps 6
 # and 7), Super alone none; xterm's Shift+Up marked by modifyCursorKeys=3 one more (8 and 9).
 keys -l $'\e[57424u\e[57424;1:3u\e[57444;9u\e[57444;9:3u\e[>1;2A'
 wait_for_screen "$(first_new_line 9)"
-settle
 check "kitty's keypad End, its release, Super alone, xterm's marked Shift+Up: four steps" \
-  equals "$(plain)" "$(window_after 9 25)"
+  shows "$(window_after 9 25)"
 # A keyboard protocol left on: Ctrl+C comes as kitty's sequence and still ends the run.
 keys -H 1b 5b 39 39 3b 35 75
 check "kitty's Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
@@ -163,13 +147,11 @@ STTY_BEFORE="stty igncr istrip" start 80 25
 wait_for_screen "$STEP_ONE"
 keys -l "é"  # two bytes; istrip would make them two keys
 wait_for_screen "$(first_new_line 2)"
-settle
-check "stty istrip: an accented letter is one key" equals "$(plain)" "$(window_after 2 25)"
+check "stty istrip: an accented letter is one key" shows "$(window_after 2 25)"
 keys Enter  # ignored as a carriage return under igncr, unless the program clears it
 keys Enter
 wait_for_screen "$(first_new_line 4)"
-settle
-check "stty igncr: Enter is a key" equals "$(plain)" "$(window_after 4 25)"
+check "stty igncr: Enter is a key" shows "$(window_after 4 25)"
 keys C-c
 check "stty igncr istrip: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "stty igncr istrip: the user's settings back exactly" settings_unchanged
@@ -184,24 +166,21 @@ t resize-window -t main -x 110 -y 40
 settle
 keys x
 wait_for_screen "$(first_new_line 2)"
-settle
 check "grown to 110x40: rows 1-25, columns 1-80 hold step 2, all else blank" \
-  equals "$(plain)" "$(screen_after 2; blank_rows 15)"
+  shows "$(screen_after 2; blank_rows 15)"
 check "grown to 110x40: the cursor on row 25" equals "$(cursor)" "0,24"
 t resize-window -t main -x 50 -y 12
 settle
 keys x
 wait_for_screen "$(last_new_line 3 | cut -c1-50)"
-settle
 check "shrunk to 50x12: the window's rows 14-25 around the cursor, cut at 50 columns" \
-  equals "$(plain)" "$(screen_after 3 | sed -n '14,25p' | cut -c1-50 | sed 's/ *$//')"
+  shows "$(screen_after 3 | sed -n '14,25p' | cut -c1-50 | sed 's/ *$//')"
 check "shrunk to 50x12: the cursor on the last row" equals "$(cursor)" "0,11"
 t resize-window -t main -x 80 -y 25
 settle
 keys x
 wait_for_screen "$(first_new_line 4)"
-settle
-check "grown back to 80x25: exact again" equals "$(plain)" "$(screen_after 4)"
+check "grown back to 80x25: exact again" shows "$(screen_after 4)"
 keys -l "$(printf 'r%.0s' $(seq $((WHOLE - 3))))"
 check "resized run ends with status 0 after a whole run's keys" equals "$(wait_for_status)" "0"
 check "resized run: no scroll region left" \

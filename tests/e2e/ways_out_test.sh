@@ -59,9 +59,8 @@ for rows in 25 50; do
   settle  # drawn again: the program has the terminal, and the key is its own
   keys q
   wait_for_screen "$(first_new_line 2)"
-  settle
   check "80x$rows: after fg and a key, the screen of a run never stopped" \
-    equals "$(plain)" "$(window_after 2 "$rows")"
+    shows "$(window_after 2 "$rows")"
   check "80x$rows: the cursor where the program left it" \
     equals "$(cursor)" "0,$(($(window_lines_after 2) > rows ? rows - 1 : $(window_lines_after 2) - 1))"
   keys -l "$(printf 'k%.0s' $(seq $(($(key_waits) - 1))))"
