@@ -105,15 +105,23 @@ elseif(KARTYAS_SYSTEM STREQUAL "windows")
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64)
 elseif(KARTYAS_SYSTEM STREQUAL "linux")
   # A terminal game, as Debian keeps them: the program in games/, its manual page in section 6,
-  # the package in the games section.
-  install(TARGETS kartyas RUNTIME DESTINATION games)
+  # the package in the games section. A distribution that keeps games elsewhere says where
+  # (Fedora: -DKARTYAS_INSTALL_BINDIR=bin); relative to the prefix unless absolute.
+  set(KARTYAS_INSTALL_BINDIR games CACHE STRING "Where the program is installed")
+  install(TARGETS kartyas RUNTIME DESTINATION ${KARTYAS_INSTALL_BINDIR})
+  if(IS_ABSOLUTE ${KARTYAS_INSTALL_BINDIR})
+    set(installed "\$ENV{DESTDIR}${KARTYAS_INSTALL_BINDIR}/kartyas")
+  else()
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KARTYAS_INSTALL_BINDIR}/kartyas")
+  endif()
   # Without the compilers' names and versions (.comment), as Debian's own strip leaves a program.
   find_program(KARTYAS_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy)
   install(CODE "execute_process(COMMAND ${KARTYAS_OBJCOPY} --remove-section=.comment
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/kartyas\")")
+                \"${installed}\")")
 
-  # The manual page and the changelog compressed as Debian wants them, the same for a plain
-  # install; man reads either. The page's date is the release's.
+  # The manual page, the changelog and the notices (over 4 KiB) compressed as Debian wants them,
+  # the same for a plain install, so that the copyright file names them as every package and
+  # install holds them (a distribution's dh_compress leaves a .gz as it is); man reads either. The page's date is the release's.
   # The page names every terminal type that gets plain text, as the program lists them.
   set(choose ${PROJECT_SOURCE_DIR}/platforms/posix/choose.cpp)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${choose})
@@ -130,9 +138,13 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
   find_program(GZIP_PROGRAM gzip REQUIRED)
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz ${PROJECT_BINARY_DIR}/doc/changelog.gz
+           ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz
     COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_BINARY_DIR}/doc/kartyas.6 > ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz
     COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/doc/changelog > ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES
+            > ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz
     DEPENDS ${PROJECT_BINARY_DIR}/doc/kartyas.6 ${PROJECT_SOURCE_DIR}/doc/changelog
+            ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES
     VERBATIM)
   add_custom_target(docs ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz)
   install(FILES ${PROJECT_BINARY_DIR}/doc/kartyas.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -146,10 +158,10 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
   endif()
   string(APPEND KARTYAS_RUNTIME_COMMENT "
  under the GPL-3+ with the GCC Runtime Library Exception 3.1; see
- /usr/share/doc/kartyas/THIRD-PARTY-NOTICES and kartyas.spdx.json beside it.")
+ /usr/share/doc/kartyas/THIRD-PARTY-NOTICES.gz and kartyas.spdx.json beside it.")
   configure_file(${PROJECT_SOURCE_DIR}/doc/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
-                ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}
+                ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz ${KARTYAS_SBOM}
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)

@@ -15,9 +15,20 @@ if(KARTYAS_HARDEN AND NOT KARTYAS_SYSTEM STREQUAL "web")
     add_link_options(-fstack-protector-strong)
   else()
     add_compile_options(-fstack-clash-protection)
-    # The C library's checked variants need optimisation; a debug build goes without.
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
-                        $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    # The C library's checked variants need optimisation; a debug build goes without. Level 2 at
+    # least: a distribution's own higher level (its CXXFLAGS) is kept.
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+    string(REGEX MATCHALL "-D_FORTIFY_SOURCE(=[0-9]+)?"
+           packager_fortify "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+    list(POP_BACK packager_fortify last_fortify)
+    string(REGEX REPLACE "^-D_FORTIFY_SOURCE=?" "" packager_level "${last_fortify}")
+    if(packager_level STREQUAL "")
+      set(packager_level 0)
+    endif()
+    if(packager_level LESS 2)
+      add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
+                          $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    endif()
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
       add_compile_options(-fcf-protection)
     elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")

@@ -232,8 +232,12 @@ __attribute__((noinline, no_sanitize("undefined"))) void write_through_null() {
   *p = 1;
 }
 
+// Both operands read from memory the compiler cannot see into: with either of them known it may
+// turn the division into compares (1 / b is one of -1, 0 and 1), and nothing would trap.
 __attribute__((noinline, no_sanitize("undefined"))) int divide(int a, int b) {
-  return a / b;
+  volatile int dividend = a;
+  volatile int divisor = b;
+  return dividend / divisor;
 }
 
 volatile bool g_keep_going = true;

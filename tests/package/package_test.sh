@@ -91,7 +91,18 @@ check "the page's date is the release's, not today's" \
   equals "$(zcat "$WORK/deb/usr/share/man/man6/kartyas.6.gz" | sed -n '1s/^.TH KARTYAS 6 "\([0-9-]*\)".*/\1/p')" \
   "$(date -u -d "@$EPOCH" +%F)"
 check "the notices and the bill of materials" \
-  test -f "$WORK/deb/usr/share/doc/kartyas/THIRD-PARTY-NOTICES"
+  test -f "$WORK/deb/usr/share/doc/kartyas/THIRD-PARTY-NOTICES.gz" -a \
+  -f "$WORK/deb/usr/share/doc/kartyas/kartyas.spdx.json"
+# The files the copyright file names, as installed (the notices compressed, as dh_compress would).
+named_in_copyright() {
+  local name
+  for name in $(grep -oE '/usr/share/doc/kartyas/[^ ]+|[A-Za-z0-9_.-]+\.spdx\.json' "$1" | sed 's|.*/||' |
+    sort -u); do
+    [ -e "$(dirname "$1")/$name" ] || echo "$name"
+  done
+}
+check "the copyright file names the documents as the package holds them" \
+  equals "$(named_in_copyright "$WORK/deb/usr/share/doc/kartyas/copyright")" ""
 check "the copyright file says the C++ run-time is linked in" \
   grep -q "^Comment: The program links in GCC's C++ run-time" "$WORK/deb/usr/share/doc/kartyas/copyright"
 gcc_version=$(g++ -dumpfullversion)
