@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-quick test-asan aarch64 test-aarch64 test-windows test-web test-web-where-possible test-aarch64-suites test-packages windows web build install \
+.PHONY: run test test-linux test-quick test-asan test-clang aarch64 test-aarch64 test-windows test-web test-web-where-possible test-aarch64-suites test-packages windows web build install \
 	package package-windows package-web packages release test-reproducible dist clean
 
 PRESET ?= $(if $(CI),dev,default)
@@ -63,6 +63,12 @@ test-quick:
 
 test-asan:
 	@cmake --workflow --preset asan
+
+# The whole Linux suite built with clang and libc++ at -O3, warnings as errors.
+test-clang:
+	@test -f build/clang/build.ninja || cmake --preset clang >/dev/null
+	@cmake --build --preset clang
+	@ctest --preset clang
 
 # Linux on 64-bit ARM, cross-built (g++-aarch64-linux-gnu); the suites that start no child
 # process run under qemu-aarch64 (qemu-user). KARTYAS_REQUIRE_AARCH64=1 (CI) makes a missing tool
@@ -169,6 +175,8 @@ test-packages: release
 	@cmake --build build/package-shared
 	@cd build/package-shared && cpack >/dev/null
 	@bash tests/package/shared_runtime_test.sh build/package-shared
+	@echo "== the release tarball built and tested by dpkg-buildpackage with dh, offline"
+	@bash tests/package/debian_build_test.sh build/release/kartyas-$(VERSION).tar.gz
 
 # Each package built twice, in other folders, at other times, under another umask, locale and
 # time zone: the same bytes.

@@ -231,8 +231,17 @@ plant "keypad ESC O X (=) dropped from the table" quick platforms/input/keys.cpp
   'constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9X=";' \
   'constexpr char kKeypadChars[] = "j*k+l,m-n.o/p0q1r2s3t4u5v6w7x8y9";'
 plant "a partial escape sequence timed out at once" quick platforms/input/stdin_keys.cpp \
-  '    if (Os::wait_stdin(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();' \
-  $'    Os::wait_stdin(kLoneEscMs);\n    keys_.time_out();'
+  '    if (input_.wait(kLoneEscMs) == Os::Wait::TimedOut) keys_.time_out();' \
+  $'    input_.wait(kLoneEscMs);\n    keys_.time_out();'
+plant "the lone-Esc time-out a tenth as long" quick platforms/input/stdin_keys.h \
+  'static constexpr int kLoneEscMs = 50;' 'static constexpr int kLoneEscMs = 5;'
+plant "a partial sequence waited for with no time-out" quick platforms/input/stdin_keys.cpp \
+  'if (input_.wait(kLoneEscMs) == Os::Wait::TimedOut)' 'if (input_.wait(-1) == Os::Wait::TimedOut)'
+plant "the time-out not passed on to the decoder" quick platforms/input/bytekeys.cpp \
+  'KeyDecoder::decode(pending_, len_, ended_ || timed_out_, config_)' \
+  'KeyDecoder::decode(pending_, len_, ended_, config_)'
+plant "a long sequence broken off skipped on past the time-out" quick platforms/input/bytekeys.cpp \
+  'if (s.done || ended_ || timed_out_) {' 'if (s.done || ended_) {'
 plant "a mouse report cut where a read ends" quick platforms/input/keydecoder.cpp \
   'return decode_mouse(b, n, final);' 'return decode_mouse(b, n, true);'
 plant "a kitty release counted as a press" quick platforms/input/keydecoder.cpp \
@@ -517,6 +526,19 @@ plant "a Debian component without its package URL" packages cmake/sbom.cmake \
   '      set(C_PURL "pkg:deb/debian/' '      set(no_purl "pkg:deb/debian/'
 plant "the shared run-time's libgcc_s left out of the bill" packages cmake/sbom.cmake \
   $'    kartyas_sbom_component(libgcc_s libgcc_s ${CMAKE_CXX_COMPILER_VERSION} "${gcc_runtime}"\n                           DYNAMIC_LINK "${gnu}" FILE ${libgcc_file})' ''
+plant "a packager's fortification level set back to 2" quick cmake/release_build.cmake \
+  'if(packager_level LESS 2)' 'if(TRUE)'
+plant "the program's folder fixed at games" quick cmake/packaging.cmake \
+  'install(TARGETS kartyas RUNTIME DESTINATION ${KARTYAS_INSTALL_BINDIR})' \
+  'install(TARGETS kartyas RUNTIME DESTINATION games)'
+plant "the notices installed as they are, not compressed" quick cmake/packaging.cmake \
+  '                ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz ${KARTYAS_SBOM}' \
+  '                ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}'
+plant "the terminal tests' watcher ends no tmux server" tmux tests/tmux.sh \
+  '      while read -r socket; do tmux -S "$socket" kill-server 2>/dev/null; done <"$work/servers"' \
+  '      :'
+plant "the terminal tests' watcher keeps no deadline" tmux tests/tmux.sh \
+  '      if ((tenths == deadline * 10)); then' '      if ((tenths == -1)); then'
 plant "the copyright file says linked in with the shared run-time" packages cmake/packaging.cmake \
   $'  if(KARTYAS_STATIC_CXX_RUNTIME)\n    set(KARTYAS_RUNTIME_COMMENT' $'  if(TRUE)\n    set(KARTYAS_RUNTIME_COMMENT'
 plant "the manual page's terminal types cut at the first" packages cmake/packaging.cmake \

@@ -63,11 +63,28 @@ for signal in KILL TERM HUP; do
   check "SIG$signal: nothing left behind" nothing_left
 done
 
+# script_status: STATUS becomes the script's exit status once it has ended by itself (within
+# 20 s), or "running".
+script_status() {
+  local i
+  for i in $(seq 200); do
+    kill -0 "$SCRIPT_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$SCRIPT_PID" 2>/dev/null; then
+    STATUS=running
+    kill -KILL "$SCRIPT_PID"
+    wait "$SCRIPT_PID" 2>/dev/null
+  else
+    wait "$SCRIPT_PID"
+    STATUS=$?
+  fi
+}
+
 check "a deadline of 1 s: the script starts the program" run_script KARTYAS_TEST_DEADLINE=1
-wait "$SCRIPT_PID"
-status=$?
+script_status
 SCRIPT_PID=
-check "past its deadline the script is ended, with SIGTERM's status" equals "$status" "143"
+check "past its deadline the script is ended, with SIGTERM's status" equals "$STATUS" "143"
 check "past its deadline: nothing left behind" nothing_left
 check "past its deadline: it says so" grep -q "ran past its deadline of 1 s" "$OUT/stderr"
 

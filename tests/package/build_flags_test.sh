@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a distribution passes is kept: its fortification level when higher than the build's own,
-# the build's level 2 when the packager gives a lower one or none; read from the compile commands
-# of a configuration made apart.
+# the build's level 2 when the packager gives a lower one or none, and its folder for the program;
+# read from the compile commands and the install script of a configuration made apart.
 # Usage: build_flags_test.sh SOURCE_DIR [GENERATOR]
 set -u
 SOURCE=$(realpath "$1")
@@ -29,4 +29,17 @@ done <<'CASES'
 -O2,-D_FORTIFY_SOURCE=1 Release 2 the packager's 1 is raised to 2
 -D_FORTIFY_SOURCE=3 None 3 a distribution's build type (None) keeps its 3
 CASES
+
+# The folder the install script puts the program in, with the configuration's options.
+program_folder_with() {
+  rm -rf "$WORK/build"
+  cmake -S "$SOURCE" -B "$WORK/build" -G "$GENERATOR" -DBUILD_TESTING=OFF "$@" >/dev/null 2>&1 ||
+    return 1
+  grep 'file(INSTALL .*/app/kartyas")' "$WORK/build/cmake_install.cmake" |
+    grep -oE 'DESTINATION "[^"]*"' | head -n 1
+}
+check "the program in games/ unless said" \
+  equals "$(program_folder_with)" 'DESTINATION "${CMAKE_INSTALL_PREFIX}/games"'
+check "a distribution's folder for it (Fedora's bin)" \
+  equals "$(program_folder_with -DKARTYAS_INSTALL_BINDIR=bin)" 'DESTINATION "${CMAKE_INSTALL_PREFIX}/bin"'
 summary
