@@ -186,6 +186,30 @@ TEST(JobControl, StoppedTwiceByCtrlZ) {
   }
 }
 
+// Every stop signal that can be caught, sent from elsewhere (kill -TTOU, kill -TTIN, kill -TSTP),
+// does what Ctrl+Z does: under dash, which puts nothing back itself, the shell has the settings as
+// found while the job is stopped, and fg brings the window back.
+TEST(JobControl, EveryStopSignalGivesTheTerminalBack) {
+  const struct {
+    int sig;
+    const char* what;
+  } stops[] = {{SIGTSTP, "SIGTSTP"}, {SIGTTOU, "SIGTTOU"}, {SIGTTIN, "SIGTTIN"}};
+  for (const auto& [sig, what] : stops) {
+    ShellSession sh(Shell::Dash);
+    const std::string found = sh.settings();
+    ASSERT_NO_FATAL_FAILURE(start_in_background_then_fg(sh)) << what;
+    const size_t before_stop = sh.mark();
+    kill(sh.job(), sig);
+    ASSERT_TRUE(becomes_stopped(sh.job())) << what;
+    ASSERT_TRUE(sh.pty().wait_for("Stopped", 10000, before_stop)) << what;
+    EXPECT_EQ(sh.settings(), found) << what << ": while stopped, the settings as found";
+    const size_t before_fg = sh.mark();
+    sh.pty().send("fg\n");
+    ASSERT_TRUE(sh.pty().wait_for(kStepOne, 10000, before_fg)) << what << ": the window again";
+    one_key_one_step_then_the_end(sh, found);
+  }
+}
+
 // Ctrl+Z as a keyboard protocol sends it (an earlier program left kitty's protocol on) stops the
 // job as the terminal's own Ctrl+Z does: the shell has the terminal as found, and fg brings the
 // window back.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <string_view>
 
 #include "escapes.h"
@@ -71,23 +72,36 @@ bool in_foreground() {
   return foreground < 0 || foreground == getpgrp();
 }
 
-// A stop for the terminal (SIGTTOU) stops the program: the signal is neither ignored nor blocked,
-// and the process group is not orphaned, which a parent in another group of the session shows.
+void on_stop_signal(int sig);
+
+// A stop for the terminal (SIGTTOU) stops the program: the signal is neither ignored nor blocked
+// nor someone else's to handle, and the process group is not orphaned, which a parent in another
+// group of the session shows.
 bool can_stop_for_terminal() {
   struct sigaction action {};
   sigaction(SIGTTOU, nullptr, &action);
   sigset_t blocked;
   sigprocmask(SIG_BLOCK, nullptr, &blocked);
-  if (action.sa_handler != SIG_DFL || sigismember(&blocked, SIGTTOU)) return false;
+  if (action.sa_handler != SIG_DFL && action.sa_handler != on_stop_signal) return false;
+  if (sigismember(&blocked, SIGTTOU)) return false;
   const pid_t parent = getppid();
   return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
 }
 
 // Continued in the background (bg, kill -CONT), the program leaves the terminal to the shell: it
 // stops again, as the terminal stops a background job that changes its settings, until it is
-// brought to the foreground. A program that cannot be stopped goes on as in the foreground.
+// brought to the foreground. A program that cannot be stopped goes on as in the foreground. The
+// stop is the signal's own: the program's handler for it would only come back here.
 void stop_until_foreground() {
-  while (!in_foreground() && can_stop_for_terminal()) kill(0, SIGTTOU);
+  while (!in_foreground() && can_stop_for_terminal()) {
+    struct sigaction kept {
+    }, plain{};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGTTOU, &plain, &kept);
+    kill(0, SIGTTOU);  // stops here until SIGCONT
+    sigaction(SIGTTOU, &kept, nullptr);
+  }
 }
 
 // The terminal is the controlling terminal of the program's session: its interrupt key reaches
@@ -158,7 +172,12 @@ constexpr int kEnding[] = {
 #endif
 };
 
-struct sigaction g_old_tstp, g_old_cont, g_old_winch;
+// The stop signals the program can catch: the keyboard's (Ctrl+Z), and the terminal's for a job
+// that reads or writes it from the background, which anyone may also send. Each gives the
+// terminal back before the program stops.
+constexpr int kStopping[] = {SIGTSTP, SIGTTOU, SIGTTIN};
+
+struct sigaction g_old_stop[std::size(kStopping)], g_old_cont, g_old_winch;
 
 void set_handler(int sig, void (*handler)(int), const sigset_t* mask = nullptr) {
   struct sigaction sa {};
@@ -199,7 +218,7 @@ void resume() {
   Os::interrupt_wait();
 }
 
-// Ctrl+Z: the shell gets the terminal as it was found.
+// Ctrl+Z, and every other stop: the shell gets the terminal as it was found.
 void on_stop_signal(int sig) {
   const int saved_errno = errno;
   restore_found_settings();
@@ -269,7 +288,9 @@ void enter_program_mode(bool input_tty, Output output) {
     if (name != nullptr) g_reset_fd = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   }
   install_ending_handlers();
-  install_kept(SIGTSTP, on_stop_signal, g_old_tstp);
+  for (size_t i = 0; i < std::size(kStopping); ++i) {
+    install_kept(kStopping[i], on_stop_signal, g_old_stop[i]);
+  }
   install_kept(SIGCONT, on_continue, g_old_cont);
   sigaction(SIGWINCH, nullptr, &g_old_winch);
   if (screen) install_kept(SIGWINCH, on_resize, g_old_winch);
@@ -322,7 +343,8 @@ void restore_for_good() {
   g_released = 1;
   restore_found_settings();
   if (!g_taken) return;
-  sigaction(SIGTSTP, &g_old_tstp, nullptr);
+  for (size_t i = 0; i < std::size(kStopping); ++i)
+    sigaction(kStopping[i], &g_old_stop[i], nullptr);
   sigaction(SIGCONT, &g_old_cont, nullptr);
   sigaction(SIGWINCH, &g_old_winch, nullptr);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Ways out that need a real terminal and a shell: a signal at a key wait, and Ctrl+Z and fg in
-# an interactive shell, with stty -g before and after, in tmux. Every other signal, the fault,
+# Ways out that need a real terminal and a shell: a signal at a key wait, Ctrl+Z and fg in an
+# interactive shell, a stop signal sent from elsewhere, with stty -g before and after, in tmux. Every other signal, the fault,
 # the broken pipe, odd sizes and TERM values are tested on a pseudo-terminal (ways_out_test).
 set -u
 BIN=$1
@@ -68,6 +68,37 @@ for rows in 25 50; do
   keys "stty -g >'$WORK/after'" Enter
   wait_until test -s "$WORK/after"
   check "80x$rows: terminal as found after Ctrl+Z, fg and a normal end" \
+    cmp -s "$WORK/before" "$WORK/after"
+done
+
+# ---- Stopped from elsewhere: kill -TTOU and kill -TTIN under dash ------------------------------
+# dash puts nothing back itself: a program that stopped with the terminal in its mode would leave
+# a prompt that echoes nothing and never sees Enter.
+
+for sig in TTOU TTIN; do
+  new_server
+  rm -f "$WORK/before" "$WORK/during" "$WORK/after" "$WORK/pid"
+  t new-session -d -s main -x 80 -y 25 "env -u ENV PS1='$ ' dash -i"
+  settle
+  keys "stty -g >'$WORK/before'" Enter
+  wait_until test -s "$WORK/before"
+  keys "clear; sh -c 'echo \$\$ >$WORK/pid; exec $BIN'" Enter
+  wait_for_screen "$STEP_ONE"
+  wait_until test -s "$WORK/pid"
+  remember_started "$(cat "$WORK/pid")"
+  kill -s "$sig" "$(cat "$WORK/pid")"
+  wait_for_screen "Stopped"
+  keys "stty -g >'$WORK/during'" Enter
+  wait_until test -s "$WORK/during"
+  check "kill -$sig under dash: while stopped the settings are the original ones" \
+    cmp -s "$WORK/before" "$WORK/during"
+  keys "fg" Enter
+  wait_for_screen "$STEP_ONE"
+  keys -l "$(printf 'k%.0s' $(seq "$(key_waits)"))"
+  wait_for_screen "$(last_page_row 1)"
+  keys "stty -g >'$WORK/after'" Enter
+  wait_until test -s "$WORK/after"
+  check "kill -$sig under dash: terminal as found after fg and a normal end" \
     cmp -s "$WORK/before" "$WORK/after"
 done
 
