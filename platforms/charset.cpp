@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -17,6 +18,7 @@ char g_bytes[256][kMaxBytes];
 uint8_t g_len[256];
 bool g_utf8 = true;
 bool g_ready = false;
+char g_codeset[64] = "UTF-8";
 
 void build_plain_ascii() {
   for (int c = 0; c < 256; ++c) {
@@ -36,6 +38,7 @@ bool named(const char* codeset, std::initializer_list<const char*> names) {
 
 void init_for(const char* codeset) {
   g_utf8 = named(codeset, {"UTF-8", "utf8"});
+  std::snprintf(g_codeset, sizeof g_codeset, "%s", codeset);
   const bool cp852 = named(codeset, {"CP852", "IBM852", "852"});
   build_plain_ascii();
   for (int c = 0x80; c < 256; ++c) {
@@ -76,6 +79,10 @@ int to_cp852(const uint8_t* bytes, size_t n) {
     if (g_len[c] == n && std::memcmp(g_bytes[c], bytes, n) == 0) return c;
   }
   return -1;
+}
+
+int char_length(const uint8_t* bytes, size_t n) {
+  return Os::char_length(g_codeset, bytes, n);
 }
 
 }  // namespace Charset

@@ -23,4 +23,8 @@ std::string_view from_cp852(uint8_t c);
 // One character in the locale's encoding back to code page 852; -1 when there is none.
 int to_cp852(const uint8_t* bytes, size_t n);
 
+// The length of the character at the front of `bytes` in the locale's encoding, where that is
+// not UTF-8: > 0 its bytes, 0 when they begin a longer one, -1 when they begin none.
+int char_length(const uint8_t* bytes, size_t n);
+
 }  // namespace Charset

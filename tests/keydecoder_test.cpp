@@ -406,6 +406,54 @@ TEST(KeyDecoder, SingleByteLocale) {
   Charset::init_for("UTF-8");
 }
 
+// Sets whose characters take one to four bytes, with trail bytes that may look like ASCII: one
+// key a character, wherever the reads end; a character cut off by the end of the input, or a
+// byte that begins none, is one key too.
+TEST(KeyDecoder, MultibyteLocales) {
+#ifdef _WIN32
+  GTEST_SKIP() << "text off the console is UTF-8 on Windows";
+#endif
+  struct Set {
+    const char* codeset;
+    std::vector<std::string>
+        chars;               // the bytes of é, ö, 漢 and half-width ｱ, where the set has them
+    std::vector<int> cp852;  // what each is in code page 852
+  };
+  const Set sets[] = {
+      {"GB18030",
+       {"\xa8\xa6", "\x81\x30\x8b\x32", "\x9d\x68", "\x84\x31\x97\x33"},
+       {0x82, 0x94, '?', '?'}},
+      {"EUC-JP", {"\x8f\xab\xb1", "\x8f\xab\xd3", "\xb4\xc1", "\x8e\xb1"}, {0x82, 0x94, '?', '?'}},
+      {"SHIFT_JIS", {"\x8a\xbf", "\xb1"}, {'?', '?'}},
+      {"BIG5", {"\xba\x7e"}, {'?'}},
+      {"EUC-KR", {"\xf9\xd3"}, {'?'}},
+  };
+  for (const Set& set : sets) {
+    Charset::init_for(set.codeset);
+    if (Charset::char_length(reinterpret_cast<const uint8_t*>("a"), 1) != 1) continue;
+    const KeyDecoder::Config config{false, Charset::to_cp852, Charset::char_length};
+    std::string all;
+    std::vector<std::string> bytewise;
+    for (const std::string& c : set.chars) {
+      all += c;
+      for (char b : c) bytewise.emplace_back(1, b);
+    }
+    std::vector<int> want = set.cp852;
+    want.push_back('x');
+    EXPECT_EQ(keys_of(std::vector<std::string>{all + "x"}, config), want) << set.codeset;
+    bytewise.emplace_back("x");
+    EXPECT_EQ(keys_of(bytewise, config), want) << set.codeset << ", a byte a read";
+    const std::string last = set.chars.back();
+    EXPECT_EQ(keys_of(std::vector<std::string>{"x" + last.substr(0, 1)}, config),
+              (std::vector<int>{'x', '?'}))
+        << set.codeset << ": a lead byte cut off by the end of the input";
+    EXPECT_EQ(keys_of(std::vector<std::string>{"\xff" + set.chars[0]}, config),
+              (std::vector<int>{'?', set.cp852[0]}))
+        << set.codeset << ": a byte that begins no character";
+  }
+  Charset::init_for("UTF-8");
+}
+
 TEST(KeyDecoder, OverlongSequenceIsOneKeyUpToItsFinalByte) {
   const std::string digits(100, '1');
   const SplitCase cases[] = {

@@ -242,6 +242,18 @@ plant "the time-out not passed on to the decoder" quick platforms/input/bytekeys
   'KeyDecoder::decode(pending_, len_, ended_, config_)'
 plant "a long sequence broken off skipped on past the time-out" quick platforms/input/bytekeys.cpp \
   'if (s.done || ended_ || timed_out_) {' 'if (s.done || ended_) {'
+plant "a multibyte locale's character counted a byte a key" quick platforms/input/characters.cpp \
+  'const int len = config.char_length != nullptr ? config.char_length(b, n) : 1;' \
+  'const int len = 1;'
+plant "a multibyte character cut off at the end of the input waited for" quick \
+  platforms/input/characters.cpp '    if (len == 0) return final ? unreadable_char(n) : need_more();' \
+  '    if (len == 0) return need_more();'
+plant "a locale named but not installed taken as UTF-8" quick runtime/os/posix/os.cpp \
+  'return named != nullptr ? codeset_of_name(named) : "UTF-8";' \
+  'return named != nullptr ? "UTF-8" : codeset_of_name("");'
+plant "SIGTTOU stops the program in its mode" quick platforms/posix/tty.cpp \
+  'constexpr int kStopping[] = {SIGTSTP, SIGTTOU, SIGTTIN};' \
+  'constexpr int kStopping[] = {SIGTSTP, SIGTTIN};'
 plant "a mouse report cut where a read ends" quick platforms/input/keydecoder.cpp \
   'return decode_mouse(b, n, final);' 'return decode_mouse(b, n, true);'
 plant "a kitty release counted as a press" quick platforms/input/keydecoder.cpp \

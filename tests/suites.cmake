@@ -77,16 +77,8 @@ target_include_directories(tty_test PRIVATE ${PROJECT_SOURCE_DIR}/platforms/posi
 kartyas_add_test(stdin_timing_test LIBS platforms SOURCES stdin_timing_test.cpp)
 set_tests_properties(stdin_timing_test PROPERTIES LABELS timing)
 kartyas_add_test(transcript_test LIBS runtime SOURCES transcript_test.cpp)
-# Two locales of the suite's own (a Latin-2 and an ASCII one), made once at build time, so that no
-# system locale has to be installed; left empty where localedef cannot make them.
-set(test_locales ${CMAKE_CURRENT_BINARY_DIR}/locales)
-add_custom_command(
-  OUTPUT ${test_locales}/made
-  COMMAND sh -c "rm -rf '${test_locales}' && mkdir -p '${test_locales}' && { localedef -f ISO-8859-2 -i hu_HU '${test_locales}/hu_HU.ISO-8859-2' && localedef -f ANSI_X3.4-1968 -i en_US '${test_locales}/en_US.ASCII' && echo yes || echo no; } >'${test_locales}/made' 2>/dev/null"
-  VERBATIM)
-add_custom_target(test_locales DEPENDS ${test_locales}/made)
 target_compile_definitions(transcript_test PRIVATE KARTYAS_BIN="$<TARGET_FILE:kartyas>"
-                                                   KARTYAS_TEST_LOCALES="${test_locales}")
+                                                   KARTYAS_TEST_LOCALES="${KARTYAS_TEST_LOCALES}")
 add_dependencies(transcript_test kartyas test_locales)
 kartyas_add_test(hostile_test LIBS runtime SOURCES hostile_test.cpp)
 target_compile_definitions(hostile_test PRIVATE KARTYAS_BIN="$<TARGET_FILE:kartyas>")

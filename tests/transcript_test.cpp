@@ -18,6 +18,7 @@
 #include "child.h"
 #include "deal_record.h"
 #include "deal_tables.h"
+#include "program_pty.h"
 #include "shell_output.h"
 
 namespace {
@@ -334,6 +335,67 @@ TEST(Transcript, CLocaleIsTakenAsUtf8AndOtherLocalesGetTheirOwnBytes) {
   EXPECT_EQ(shell_output(run + "en_US.ASCII " KARTYAS_BIN " </dev/null | head -n 1"),
             std::string(32, ' ') + "Kartyas program\n")
       << "an ASCII locale chosen explicitly gets plain ASCII letters";
+}
+
+// A locale that is named but not installed leaves the C library in C: the program writes the
+// character set the name gives, where it can convert to it, and plain ASCII letters otherwise,
+// never a set the user did not name. LOCPATH names a folder without locales.
+TEST(Transcript, ALocaleNamedButNotInstalledGetsTheSetItsNameGives) {
+  struct Case {
+    const char* locale;
+    std::string title;
+  };
+  const std::string indent(32, ' ');
+  const Case cases[] = {
+      {"hu_HU.ISO-8859-2", indent + "K\xe1rty\xe1s program\n"},
+      {"hu_HU.iso88592@euro", indent + "K\xe1rty\xe1s program\n"},
+      {"xx_XX.UTF-8", indent + "K\xc3\xa1rty\xc3\xa1s program\n"},
+      {"de_DE", indent + "Kartyas program\n"},
+      {"xx_XX.NO-SUCH-SET", indent + "Kartyas program\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shell_output(std::string("LOCPATH=/nonexistent LC_ALL=") + c.locale +
+                           " " KARTYAS_BIN " </dev/null | head -n 1"),
+              c.title)
+        << c.locale;
+  }
+  EXPECT_EQ(shell_output("LOCPATH=/nonexistent LC_ALL= LC_CTYPE= LANG=hu_HU.ISO-8859-2 " KARTYAS_BIN
+                         " </dev/null | head -n 1"),
+            cases[0].title)
+      << "LANG, when LC_ALL and LC_CTYPE are empty";
+}
+
+// In a locale whose characters take several bytes, a character typed is one key: a whole run's
+// keys less one leave the program waiting for the last, which ends it.
+TEST(Transcript, MultibyteLocalesCountACharacterAKey) {
+  const std::string dir = KARTYAS_TEST_LOCALES;
+  if (shell_output("cat " + dir + "/made") != "yes\n") {
+    GTEST_SKIP() << "localedef could not make the locales here";
+  }
+  struct Case {
+    const char* locale;
+    std::string typed;  // one character in the locale's encoding
+    const char* what;
+  };
+  const Case cases[] = {
+      {"zh_CN.GB18030", "\xa8\xa6", "GB18030 é, 2 bytes"},
+      {"zh_CN.GB18030", "\x81\x30\x8b\x32", "GB18030 ö, 4 bytes"},
+      {"ja_JP.EUC-JP", "\x8f\xab\xb1", "EUC-JP é, 3 bytes"},
+      {"ja_JP.SJIS", "\x8a\xbf", "Shift_JIS 漢, 2 bytes"},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions options;
+    options.env = {"LOCPATH=" + dir, std::string("LC_ALL=") + c.locale};
+    ProgramOnPty p(KARTYAS_BIN, options);
+    ASSERT_TRUE(p.wait_for(DealRecord::last_line(1))) << c.what;
+    std::string all_but_one;
+    for (int i = 1; i < DealRecord::key_waits(); ++i) all_but_one += c.typed;
+    p.send(all_but_one);
+    EXPECT_EQ(p.wait_end(1000), -1) << c.what << ": still waiting for the last key";
+    p.send(c.typed);
+    const int status = p.wait_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": ended by it";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Single characters: control characters as the keys that send them, ASCII, and characters in the
-// terminal's encoding (UTF-8, or one byte each) converted to code page 852.
+// terminal's encoding (UTF-8, or another set's one to four bytes) converted to code page 852.
 #include "decoder_parts.h"
 
 namespace KeyDecoder::Parts {
@@ -75,7 +75,14 @@ Result decode_char(const uint8_t* b, size_t n, bool final, const Config& config)
   const uint8_t b0 = b[0];
   if (b0 < 0x20 || b0 == 0x7F) return decode_control(b0);
   if (b0 < 0x80) return char_event(1, b0, kScanOf[b0], 0, 0);
-  if (!config.utf8) return converted_char(1, b, 1, config);
+  if (!config.utf8) {
+    // A set whose characters may take several bytes (GB18030, EUC-JP, Shift_JIS, ...): one key
+    // a character, as in UTF-8.
+    const int len = config.char_length != nullptr ? config.char_length(b, n) : 1;
+    if (len == 0) return final ? unreadable_char(n) : need_more();
+    if (len < 0) return unreadable_char(1);
+    return converted_char(static_cast<size_t>(len), b, static_cast<size_t>(len), config);
+  }
   // A broken sequence counts as one key for its longest valid beginning; a byte that no
   // sequence starts with counts alone.
   const size_t len = utf8_length(b0);

@@ -14,9 +14,14 @@ namespace KeyDecoder {
 // -1 when code page 852 has no such character.
 using ToCp852 = int (*)(const uint8_t* bytes, size_t n);
 
+// The length of the character at the front of `bytes` in the terminal's encoding: > 0 its bytes,
+// 0 when they begin a longer one, -1 when they begin none.
+using CharLength = int (*)(const uint8_t* bytes, size_t n);
+
 struct Config {
-  bool utf8 = true;  // false: every byte is one character of a single-byte charset
+  bool utf8 = true;  // false: the characters of another set, as char_length finds them
   ToCp852 to_cp852 = nullptr;
+  CharLength char_length = nullptr;  // none: a byte each, as in a single-byte set
 };
 
 // A sequence too long to read whole, whose rest (after the bytes a result consumed) is skipped.

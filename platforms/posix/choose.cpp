@@ -68,7 +68,8 @@ bool cursor_addressing() {
 
 Console::Device& choose() {
   Charset::init_from_locale();
-  static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
+  static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852,
+                                         Charset::char_length};
   static StdinKeys keys(config, Tty::signal_key, Tty::input_ended);
   const bool input_tty = isatty(STDIN_FILENO);
   if (isatty(STDOUT_FILENO) && cursor_addressing()) {

@@ -38,7 +38,8 @@ class PageTerminal final : public TerminalPort {
 
 Console::Device& choose() {
   Charset::init_from_locale();
-  static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
+  static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852,
+                                         Charset::char_length};
   static StdinKeys keys(config);
   static PageTerminal terminal;
   static TerminalScreen screen(terminal, keys);

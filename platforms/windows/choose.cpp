@@ -28,7 +28,8 @@ Console::KeySource& choose_keys(HANDLE input) {
     static ConsoleKeys keys(input);
     return keys;
   }
-  static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852};
+  static const KeyDecoder::Config config{Charset::is_utf8(), Charset::to_cp852,
+                                         Charset::char_length};
   static StdinKeys keys(config);
   return keys;
 }

@@ -56,6 +56,11 @@ const char* locale_codeset();
 // UTF-8 nor code page 852 itself, which the console's own table serves.
 size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room);
 
+// The length of the one character at the front of `bytes` in `codeset`, for a character set
+// other than UTF-8, whose characters may take several bytes (GB18030, EUC-JP, Shift_JIS, ...):
+// > 0 its bytes, 0 when the bytes so far begin a longer character, -1 when they begin none.
+int char_length(const char* codeset, const uint8_t* bytes, size_t n);
+
 // ---- Processor faults and the end of the process ------------------------------------------
 
 // Called on a processor fault with its run-time error number and the faulting instruction; it

@@ -2,6 +2,7 @@
 # What a person sees in a real terminal: pages, the deal, keys, and the terminal given back.
 set -u
 BIN=$1
+LOCALES=${2:-}  # the suite's own locales, made at build time
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/deal.sh"
 
@@ -155,6 +156,26 @@ check "stty igncr: Enter is a key" shows "$(window_after 4 25)"
 keys C-c
 check "stty igncr istrip: Ctrl+C still ends it" equals "$(wait_for_status)" "130"
 check "stty igncr istrip: the user's settings back exactly" settings_unchanged
+
+# ---- A locale whose characters take several bytes: one key a character typed ---------------
+# GB18030's é is two bytes and its ö four: a whole run's keys less one leave the last wait.
+
+if [ "$(cat "$LOCALES/made" 2>/dev/null)" = yes ]; then
+  start 80 25 "LOCPATH=$LOCALES" LC_ALL=zh_CN.GB18030
+  wait_for_screen "$STEP_ONE"
+  gb18030=()
+  for ((i = 1; i < WHOLE; i++)); do
+    if ((i % 2)); then gb18030+=(a8 a6); else gb18030+=(81 30 8b 32); fi
+  done
+  keys -H "${gb18030[@]}"
+  check "GB18030: a whole run's characters less one leave the last wait" \
+    equals "$(wait_for_status 10)" "none"
+  keys -H a8 a6
+  check "GB18030: the last character ends the run" equals "$(wait_for_status)" "0"
+  check "GB18030: terminal settings as found" settings_unchanged
+else
+  echo "note: the suite's own locales could not be made: the GB18030 check is left out"
+fi
 
 # ---- Resizing: the window stays the terminal's size at start-up, at its top-left ----------
 

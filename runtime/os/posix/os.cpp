@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "errors.h"
 #include "posix_system.h"
@@ -126,15 +128,82 @@ void sleep_ms(uint32_t ms) {
 
 // ==== Character sets ============================================================================
 
+namespace {
+
+constexpr const char* kPlainAscii = "ANSI_X3.4-1968";
+
+bool can_convert_to(const char* codeset) {
+  const iconv_t cd = iconv_open(codeset, "CP852");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+// The locale the user named, as the C library looks for it: the first of LC_ALL, LC_CTYPE and
+// LANG that is set and not empty; null when none is.
+const char* named_locale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return nullptr;
+}
+
+// The character set a locale's name gives (language_TERRITORY.codeset@modifier), for a locale
+// that this system does not have: the set the user named where it can be converted to, plain
+// ASCII otherwise (no set named, or one unknown here), never a set the user did not name.
+const char* codeset_of_name(const char* locale) {
+  const char* dot = std::strchr(locale, '.');
+  if (dot == nullptr) return kPlainAscii;
+  static char codeset[64];
+  const size_t n = std::strcspn(dot + 1, "@");
+  if (n == 0 || n >= sizeof codeset) return kPlainAscii;
+  std::memcpy(codeset, dot + 1, n);
+  codeset[n] = '\0';
+  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) return "UTF-8";
+  return can_convert_to(codeset) ? codeset : kPlainAscii;
+}
+
+}  // namespace
+
 const char* locale_codeset() {
   // The plain C and POSIX locales (also what no locale variable at all gives) say nothing about
   // the terminal; it is taken as UTF-8. Any other locale, an ASCII one included, is followed.
   const char* locale = std::setlocale(LC_CTYPE, "");
-  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
-    return "UTF-8";
+  if (locale == nullptr) {
+    // Named but not installed: the C library has stayed in C, whose conversions transliterate
+    // nothing (á would be "?"). C.UTF-8, where there is one, lends its transliteration.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const char* named = named_locale();
+    return named != nullptr ? codeset_of_name(named) : "UTF-8";
   }
+  if (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) return "UTF-8";
   const char* name = nl_langinfo(CODESET);
   return name != nullptr && *name != '\0' ? name : "UTF-8";
+}
+
+int char_length(const char* codeset, const uint8_t* bytes, size_t n) {
+  // One conversion, kept for the character set; a character converted alone, into room for one.
+  static iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  static char open_for[64] = "";
+  if (std::strncmp(open_for, codeset, sizeof open_for) != 0) {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    cd = iconv_open("UTF-32LE", codeset);
+    std::snprintf(open_for, sizeof open_for, "%s", codeset);
+  }
+  if (n == 0) return 0;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 1;  // a set not known here: a byte each
+  char out[4];
+  char* inp = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes));
+  size_t in_left = n;
+  char* outp = out;
+  size_t out_left = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  const size_t r = iconv(cd, &inp, &in_left, &outp, &out_left);
+  const auto consumed = static_cast<int>(n - in_left);
+  if (outp != out) return consumed;  // one character, and no room for the next
+  if (r != static_cast<size_t>(-1)) return consumed > 0 ? consumed : -1;
+  return errno == EINVAL ? 0 : -1;  // the start of a character cut off, or none at all
 }
 
 size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {

@@ -88,6 +88,10 @@ size_t encode_cp852(uint8_t, const char*, char*, size_t) {
   return 0;
 }
 
+int char_length(const char*, const uint8_t*, size_t n) {
+  return n > 0 ? 1 : 0;
+}
+
 // ==== Processor faults and the end ==============================================================
 // A trap in WebAssembly ends the program's call as a JavaScript error; the page hands its message
 // to kartyas_trap, which names its run-time error and stops through the same error stop.

@@ -228,6 +228,27 @@ size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
   return n > 0 && !defaulted ? static_cast<size_t>(n) : 0;
 }
 
+// A code page's characters take one byte, or two where the first is a lead byte (the double-byte
+// code pages: 932, 936, 949, 950, ...); GB18030 (54936) takes up to four, found by conversion.
+int char_length(const char* codeset, const uint8_t* bytes, size_t n) {
+  if (n == 0) return 0;
+  if (codeset[0] != 'C' || codeset[1] != 'P') return 1;
+  const UINT cp = static_cast<UINT>(std::strtoul(codeset + 2, nullptr, 10));
+  const auto* chars = reinterpret_cast<const char*>(bytes);
+  wchar_t wide[2];
+  if (cp == 54936) {
+    for (size_t len = 1; len <= 4 && len <= n; ++len) {
+      if (MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, chars, static_cast<int>(len), wide, 2) >
+          0) {
+        return static_cast<int>(len);
+      }
+    }
+    return n < 4 ? 0 : -1;
+  }
+  if (!IsDBCSLeadByteEx(cp, bytes[0])) return 1;
+  return n < 2 ? 0 : 2;
+}
+
 // ==== Processor faults ==========================================================================
 
 namespace {
