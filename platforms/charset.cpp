@@ -50,7 +50,7 @@ void init_for(const char* codeset) {
       g_bytes[c][0] = static_cast<char>(byte);
       n = 1;
     } else {
-      n = Os::encode_cp852(byte, codeset, g_bytes[c], kMaxBytes);
+      n = Os::encode_char(Cp852::to_unicode(byte), codeset, g_bytes[c], kMaxBytes);
     }
     if (n > 0) g_len[c] = static_cast<uint8_t>(n);
   }

@@ -297,6 +297,55 @@ TEST(KeyDecoder, KeyboardProtocolsCountAsWithout) {
   for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
 }
 
+// win32-input-mode: each key comes as the Windows console's record, once pressed and once let go.
+// A press counts as the same key does without the mode; a release, a modifier alone and the
+// Windows key give nothing; an Alt+keypad number is gathered as on Windows.
+TEST(KeyDecoder, Win32InputModeCountsAsWithout) {
+  // CSI Vk ; Sc ; Uc ; Kd ; Cs ; Rc _, pressed (Kd 1) and let go (Kd 0), with state Cs.
+  auto key = [](int vk, int sc, int uc, int cs = 0) {
+    const std::string head =
+        "\x1b[" + std::to_string(vk) + ";" + std::to_string(sc) + ";" + std::to_string(uc) + ";";
+    const std::string tail = ";" + std::to_string(cs) + ";1_";
+    return std::pair{head + "1" + tail, head + "0" + tail};
+  };
+  auto typed = [&](int vk, int sc, int uc, int cs = 0) {
+    const auto [press, release] = key(vk, sc, uc, cs);
+    return press + release;
+  };
+  constexpr int kShift = 0x10, kLeftCtrl = 0x08, kLeftAlt = 0x02, kEnhanced = 0x100;
+  const auto [shift_down, shift_up] = key(0x10, 42, 0, kShift);
+  const auto [ctrl_down, ctrl_up] = key(0x11, 29, 0, kLeftCtrl);
+  const auto [alt_down, alt_up] = key(0x12, 56, 0, kLeftAlt);
+  const auto [high_down, high_up] = key(0, 0, 0xD83D);
+  const auto [low_down, low_up] = key(0, 0, 0xDE00);
+  const Case cases[] = {
+      {"a letter pressed and let go", typed(0x41, 30, 'a'), {'a'}},
+      {"Shift alone", shift_down + shift_up, {}},
+      {"Shift+A", shift_down + typed(0x41, 30, 'A', kShift) + shift_up, {'A'}},
+      {"Ctrl+C", ctrl_down + typed(0x43, 46, 3, kLeftCtrl) + ctrl_up, {3}},
+      {"Up, an enhanced key", typed(0x26, 72, 0, kEnhanced), {0, 72}},
+      {"F1", typed(0x70, 59, 0), {0, 59}},
+      {"Enter, keypad Enter, keypad /",
+       typed(0x0D, 28, 13) + typed(0x0D, 28, 13, kEnhanced) + typed(0x6F, 53, '/', kEnhanced),
+       {13, 0, 28, 0, 53}},
+      {"Esc, Tab, Backspace",
+       typed(0x1B, 1, 27) + typed(0x09, 15, 9) + typed(0x08, 14, 8),
+       {27, 9, 8}},
+      {"an accented letter", typed(0, 0, 0xE9), {0x82}},
+      {"a character past the first plane: two records, one key",
+       high_down + low_down + high_up + low_up,
+       {'?'}},
+      {"the Windows keys alone", typed(0x5B, 91, 0, kEnhanced) + typed(0x5C, 92, 0, kEnhanced), {}},
+      {"Alt with keypad 6 and 5: 65 when Alt is let go",
+       alt_down + typed(0x66, 77, 0, kLeftAlt) + typed(0x65, 76, 0, kLeftAlt) + alt_up,
+       {65}},
+      {"parameters left out are 0, the repeat 1", "\x1b[65;30;97;1_\x1b[65;30;97_", {'a'}},
+      {"a repeat count is one key", "\x1b[65;30;97;1;0;3_", {'a'}},
+      {"no parameters: a release of nothing", "\x1b[_", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.chars) << c.what;
+}
+
 // With kitty's event types on (flags 2), every key is reported again when it is let go: the
 // release is no key, whatever the key, also where the press came as the key's text.
 TEST(KeyDecoder, AReleaseIsNoKey) {
@@ -357,6 +406,7 @@ TEST(KeyDecoder, ProtocolKeysAreMarked) {
   };
   const Mark cases[] = {{"kitty Ctrl+C", "\x1b[99;5u", Origin::Protocol},
                         {"modifyOtherKeys Ctrl+C", "\x1b[27;5;99~", Origin::Protocol},
+                        {"win32-input-mode Ctrl+C", "\x1b[67;46;3;1;8;1_", Origin::Protocol},
                         {"the byte of Ctrl+C", "\x03", Origin::Bytes}};
   for (const Mark& c : cases) {
     ByteKeys::Queue keys(utf8_config());
@@ -520,7 +570,17 @@ TEST(KeyDecoder, CsiParameters) {
     EXPECT_EQ(p.sub(0, 1), c.sub01);
     EXPECT_EQ(p.sub(1, 1), c.sub11);
   }
-  for (const char* bad : {"1;2;3;4;5", "1<2", "1 2"}) {
+  // As many parameters as a sequence read whole holds: win32-input-mode's records have six.
+  const auto* six = reinterpret_cast<const uint8_t*>("65;30;97;1;0;1");
+  const KeyDecoder::Params record = KeyDecoder::parse_params(six, 14);
+  EXPECT_TRUE(record.ok);
+  EXPECT_EQ(record.count, 6);
+  EXPECT_EQ(record.value(5), 1);
+  const std::string most = "1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6";
+  EXPECT_TRUE(
+      KeyDecoder::parse_params(reinterpret_cast<const uint8_t*>(most.data()), most.size()).ok)
+      << "sixteen";
+  for (const char* bad : {"1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6;7", "1<2", "1 2"}) {
     const auto* b = reinterpret_cast<const uint8_t*>(bad);
     EXPECT_FALSE(KeyDecoder::parse_params(b, std::strlen(bad)).ok) << bad;
   }

@@ -254,6 +254,19 @@ plant "a locale named but not installed taken as UTF-8" quick runtime/os/posix/o
 plant "SIGTTOU stops the program in its mode" quick platforms/posix/tty.cpp \
   'constexpr int kStopping[] = {SIGTSTP, SIGTTOU, SIGTTIN};' \
   'constexpr int kStopping[] = {SIGTSTP, SIGTTIN};'
+plant "win32-input-mode's records not read" quick platforms/input/keydecoder.cpp \
+  '    {"_", win32_input_record},    // CSI Vk ; Sc ; Uc ; Kd ; Cs ; Rc _' ''
+plant "a win32-input-mode release taken for a press" quick platforms/input/protocols.cpp \
+  '  record.down = p.value(3) != 0;' '  record.down = true;'
+plant "the first half of a character past the first plane counted" quick \
+  platforms/input/protocols.cpp \
+  '  if (unit >= kHighSurrogates && unit < kLowSurrogates) return nothing(c.consumed);' ''
+plant "a key record's enhanced flag dropped" quick console/key_record.cpp \
+  '  e.enhanced = (r.state & kEnhancedKey) != 0;' '  e.enhanced = false;'
+plant "kitty's Shift alone given as a key" quick platforms/input/protocols.cpp \
+  'constexpr uint16_t kModifierVk[] = {kVkShift,' 'constexpr uint16_t kModifierVk[] = {kVkF1,'
+plant "four CSI parameters at most again" quick platforms/input/csi_params.h \
+  'static constexpr int kMax = static_cast<int>(kMaxSequence / 2),' 'static constexpr int kMax = 4,'
 plant "a mouse report cut where a read ends" quick platforms/input/keydecoder.cpp \
   'return decode_mouse(b, n, final);' 'return decode_mouse(b, n, true);'
 plant "a kitty release counted as a press" quick platforms/input/keydecoder.cpp \
@@ -261,8 +274,8 @@ plant "a kitty release counted as a press" quick platforms/input/keydecoder.cpp 
 plant "a key marked private by xterm taken for a reply" quick platforms/input/keydecoder.cpp \
   "const bool marked_key = marker == '>' && params_end == i && key_final(f);" 'const bool marked_key = false;'
 plant "Super alone under kitty's protocol a key" quick platforms/input/protocols.cpp \
-  'if (lock || (code >= kLeftShift && code <= kIsoLevel5Shift)) return nothing(consumed);' \
-  'if (lock || (code >= kLeftShift && code <= kLeftShift + 2)) return nothing(consumed);'
+  'constexpr uint16_t kModifierVk[] = {kVkShift, kVkControl, kVkMenu, 0, 0, kVkMenu,  // left' \
+  'constexpr uint16_t kModifierVk[] = {kVkShift, kVkControl, kVkMenu, kVkF1, 0, kVkMenu,  // left'
 plant "the paste marks counted as keys" quick platforms/input/reports.cpp \
   'if (p.count == 1 && (p.value(0) == 200 || p.value(0) == 201)) return reply(c.consumed);' ''
 plant "a private marker's report counted as a key" quick platforms/input/reports.cpp \
@@ -365,8 +378,8 @@ plant "no wait for the last key after the closing page" tmux app/program.cpp \
 
 # ==== The Windows console ==============================================================================
 
-plant "AltGr taken for left Alt" wine platforms/windows/console_keys.cpp \
-  '  if (state & RIGHT_ALT_PRESSED) m |= Console::kRightAlt;' '  if (state & RIGHT_ALT_PRESSED) m |= Console::kLeftAlt;'
+plant "AltGr taken for left Alt" wine console/key_record.cpp \
+  '  if (state & kRightAltPressed) m |= Console::kRightAlt;' '  if (state & kRightAltPressed) m |= Console::kLeftAlt;'
 plant "the window's last column lost" wine platforms/windows/console_window.cpp \
   '  n = smaller(n, start_.right - x + 1);' '  n = smaller(n, start_.right - x);'
 plant "the console's input mode not given back at the end" wine platforms/windows/console_window.cpp \
@@ -390,7 +403,7 @@ plant "the console's input mode not given back after the transcript" wine platfo
   'static Transcript transcript(stdout_sink, keys, "\r\n", ConsoleModes::restore_found_mode);' \
   'static Transcript transcript(stdout_sink, keys, "\r\n");'
 plant "a key release counted" wine platforms/windows/console_keys.cpp \
-  '      e.down = k.bKeyDown != 0;' '      e.down = true;'
+  '      record.down = k.bKeyDown != 0;' '      record.down = true;'
 plant "the release of Alt not ending the search" wine platforms/windows/console_keys.cpp \
   '  return k.bKeyDown != 0 || k.wVirtualKeyCode == VK_MENU;' '  return k.bKeyDown != 0;'
 

@@ -53,6 +53,10 @@ TEST(WaysOut, SignalKeysOfAKeyboardProtocol) {
       {"kitty's Ctrl+\\", "\x1b[92;5u", SIGQUIT},
       {"modifyOtherKeys' Ctrl+C", "\x1b[27;5;99~", SIGINT},
       {"modifyOtherKeys' Ctrl+\\", "\x1b[27;5;92~", SIGQUIT},
+      {"win32-input-mode's Ctrl+C",
+       "\x1b[17;29;0;1;8;1_\x1b[67;46;3;1;8;1_\x1b[67;46;3;0;8;1_\x1b[17;29;0;0;0;1_", SIGINT},
+      {"win32-input-mode's Ctrl+\\",
+       "\x1b[17;29;0;1;8;1_\x1b[220;43;28;1;8;1_\x1b[220;43;28;0;8;1_\x1b[17;29;0;0;0;1_", SIGQUIT},
   };
   for (const Case& c : cases) {
     ProgramOnPty p(KARTYAS_BIN);
@@ -62,6 +66,23 @@ TEST(WaysOut, SignalKeysOfAKeyboardProtocol) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << c.what << ": " << status;
     EXPECT_TRUE(p.settings_unchanged()) << c.what;
   }
+}
+
+// win32-input-mode left on: every key comes as two records, pressed and let go, with Shift
+// reported alone before it. A whole run's keys less one leave the last wait, and the last ends it.
+TEST(WaysOut, Win32InputModeCountsAKeyOnce) {
+  const std::string shift_a =
+      "\x1b[16;42;0;1;16;1_\x1b[65;30;65;1;16;1_\x1b[65;30;65;0;16;1_\x1b[16;42;0;0;0;1_";
+  ProgramOnPty p(KARTYAS_BIN);
+  ASSERT_TRUE(p.wait_for(kStepOne));
+  std::string all_but_one;
+  for (int i = 1; i < kWholeRun; ++i) all_but_one += shift_a;
+  p.send(all_but_one);
+  EXPECT_EQ(p.wait_end(1000), -1) << "still waiting for the last key";
+  p.send(shift_a);
+  const int status = p.wait_end();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(p.settings_unchanged());
 }
 
 // Started on a terminal that is not its controlling one (setsid, a service manager), the

@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "keydecoder.h"
+
 namespace KeyDecoder {
 
-// Up to four parameters, each with up to three parts. Numbers past kBig stay kBig.
+// As many parameters as a sequence that the decoder reads whole can hold (a byte and its
+// separator each at least), each with up to three parts. Numbers past kBig stay kBig.
 struct Params {
-  static constexpr int kMax = 4, kParts = 3, kBig = 9999999;
+  static constexpr int kMax = static_cast<int>(kMaxSequence / 2), kParts = 3, kBig = 9999999;
   int part[kMax][kParts] = {};
   int parts[kMax] = {};  // parts given of each parameter
   int count = 0;

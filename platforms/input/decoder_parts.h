@@ -141,8 +141,9 @@ std::optional<Result> shift_tab(const Csi& c);                     // CSI Z
 std::optional<Result> letter_key(const Csi& c);                    // CSI A, CSI 1 ; 5 A, ...
 
 // protocols.cpp: keyboard protocols an earlier program left on.
-std::optional<Result> kitty_key(const Csi& c);          // CSI code ; mods u
-std::optional<Result> modify_other_keys(const Csi& c);  // CSI 27 ; mods ; code ~
+std::optional<Result> kitty_key(const Csi& c);           // CSI code ; mods u
+std::optional<Result> modify_other_keys(const Csi& c);   // CSI 27 ; mods ; code ~
+std::optional<Result> win32_input_record(const Csi& c);  // CSI Vk ; Sc ; Uc ; Kd ; Cs ; Rc _
 
 // reports.cpp: the terminal's own reports and replies, which are no keys.
 bool opens_string(uint8_t b);

@@ -29,6 +29,7 @@ constexpr CsiRow kKeys[] = {
     {"~$^@", modify_other_keys},  // CSI 27 ; mods ; code ~
     {"~$^@", tilde_key},          // CSI n ~, and rxvt's modified forms
     {"u", kitty_key},             // CSI code ; mods u
+    {"_", win32_input_record},    // CSI Vk ; Sc ; Uc ; Kd ; Cs ; Rc _
     {"Z", shift_tab},             // CSI Z
     {"", letter_key},             // CSI A, CSI 1 ; 5 A, rxvt's CSI a, ...
 };

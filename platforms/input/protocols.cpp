@@ -1,11 +1,14 @@
 // Keyboard protocols. An earlier program may leave one on: kitty's (CSI code ; mods u, with
-// alternate keys, event types and text as parts) or xterm's modifyOtherKeys (CSI 27 ; mods ;
-// code ~; its other format is kitty's CSI code ; mods u). Every key then comes as the code of its
-// character or of its function. Each is decoded to the key the terminal sends without the
-// protocol, so that it counts the same; a control character among them was not turned into a
-// signal by the terminal, and is marked for the caller (Result::protocol).
+// alternate keys, event types and text as parts), xterm's modifyOtherKeys (CSI 27 ; mods ;
+// code ~; its other format is kitty's CSI code ; mods u), or win32-input-mode (CSI Vk ; Sc ; Uc ;
+// Kd ; Cs ; Rc _, the Windows console's own key records, a press and a release each). Every key
+// then comes as the code of its character or of its function. Each is decoded to the key the
+// terminal sends without the protocol, so that it counts the same; a control character among
+// them was not turned into a signal by the terminal, and is marked for the caller
+// (Result::protocol).
 #include "cp852.h"
 #include "decoder_parts.h"
+#include "key_record.h"
 
 namespace KeyDecoder::Parts {
 
@@ -73,12 +76,26 @@ enum FunctionalCode : int {
 constexpr Key kKeypadNavigation[] = {kLeft, kRight, kUp,  kDown, kPgUp,  kPgDn,
                                      kHome, kEnd,   kIns, kDel,  kCentre};
 constexpr char kKeypadCodeChars[] = "0123456789./*-+\r=,";
+// The modifiers kitty reports alone, from kLeftShift on (left, then right, then AltGr and ISO
+// level 5): as the virtual-key codes of the Windows console, whose rule the console keeps for
+// every source (a modifier alone is no key). Super, Hyper and level 5 have no key a terminal
+// sends without the protocol: 0, nothing. Meta is taken as Alt.
+constexpr uint16_t kModifierVk[] = {kVkShift, kVkControl, kVkMenu, 0, 0, kVkMenu,  // left
+                                    kVkShift, kVkControl, kVkMenu, 0, 0, kVkMenu,  // right
+                                    kVkMenu,  0};
+
 // A key kitty gives a code of its own: modifiers, locks, the keypad, F13 and above, media keys.
 Result functional_key(size_t consumed, int code, uint8_t mods) {
-  // A modifier or a lock pressed alone: a terminal sends nothing for one without the protocol,
-  // Super and Hyper (the Windows key) included.
-  const bool lock = code == kCapsLock || code == kScrollLock || code == kNumLock;
-  if (lock || (code >= kLeftShift && code <= kIsoLevel5Shift)) return nothing(consumed);
+  // A modifier or a lock pressed alone: the event of its key, which the console drops.
+  uint16_t vk = code == kCapsLock     ? kVkCapital
+                : code == kScrollLock ? kVkScroll
+                : code == kNumLock    ? kVkNumLock
+                                      : 0;
+  if (code >= kLeftShift && code <= kIsoLevel5Shift) {
+    vk = kModifierVk[code - kLeftShift];
+    if (vk == 0) return nothing(consumed);
+  }
+  if (vk != 0) return key_event(consumed, {KeyCodes::kNoScanCode, vk, false}, mods);
   if (code >= kKeypadLeft && code <= kKeypadBegin) {
     return key_event(consumed, kKeypadNavigation[code - kKeypadLeft], mods);
   }
@@ -155,6 +172,34 @@ std::optional<Result> modify_other_keys(const Csi& c) {
   pk.code = p.value(2);
   pk.mods = p.value(1);
   return protocol_key(c.consumed, pk);
+}
+
+// win32-input-mode: CSI Vk ; Sc ; Uc ; Kd ; Cs ; Rc _, parameters left out 0 and the repeat 1.
+// The record is the console's event as the Windows console gives it: the console drops a release
+// or a modifier alone, and gathers an Alt+keypad number, as it does there. The keys a terminal
+// sends nothing for without the mode give nothing here: the Windows keys alone, and the first
+// half of a character past the first plane (its second half is the one key).
+std::optional<Result> win32_input_record(const Csi& c) {
+  const Params& p = c.p;
+  if (!p.ok || p.colons || p.count > 6) return key_event(c.consumed, kUnknown, 0);
+  constexpr int kVkLeftWindows = 0x5B, kVkRightWindows = 0x5C;
+  constexpr int kHighSurrogates = 0xD800, kLowSurrogates = 0xDC00;
+  const int vk = p.value(0), unit = p.value(2);
+  if (vk == kVkLeftWindows || vk == kVkRightWindows) return nothing(c.consumed);
+  if (unit >= kHighSurrogates && unit < kLowSurrogates) return nothing(c.consumed);
+  KeyRecord::Record record;
+  record.vk = static_cast<uint16_t>(vk & 0xFFFF);
+  record.scan = static_cast<uint16_t>(p.value(1) & 0xFFFF);
+  record.unit = static_cast<char16_t>(unit & 0xFFFF);
+  record.down = p.value(3) != 0;
+  record.state = static_cast<uint32_t>(p.value(4));
+  record.repeat = static_cast<uint16_t>(p.count >= 6 ? p.value(5) & 0xFFFF : 1);
+  Result r;
+  r.consumed = c.consumed;
+  r.has_event = true;
+  r.event = KeyRecord::event_of(record);
+  r.protocol = true;
+  return r;
 }
 
 }  // namespace KeyDecoder::Parts

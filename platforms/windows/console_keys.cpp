@@ -1,27 +1,18 @@
 #include "console_keys.h"
 
 #include "bytekeys.h"
-#include "cp852.h"
+#include "key_record.h"
 
 namespace Platforms {
-namespace {
 
-// The character of a key event in code page 852; "?" when the code page has none.
-uint8_t cp852_of(wchar_t c) {
-  const int byte = Cp852::from_unicode(static_cast<char32_t>(c));
-  return byte < 0 ? '?' : static_cast<uint8_t>(byte);
-}
-
-uint8_t modifiers_of(DWORD state) {
-  uint8_t m = 0;
-  if (state & SHIFT_PRESSED) m |= Console::kShift;
-  if (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) m |= Console::kCtrl;
-  if (state & LEFT_ALT_PRESSED) m |= Console::kLeftAlt;
-  if (state & RIGHT_ALT_PRESSED) m |= Console::kRightAlt;
-  return m;
-}
-
-}  // namespace
+// The record's meaning is written once, with Windows' own numbers for the control-key state.
+static_assert(KeyRecord::kRightAltPressed == RIGHT_ALT_PRESSED &&
+              KeyRecord::kLeftAltPressed == LEFT_ALT_PRESSED &&
+              KeyRecord::kRightCtrlPressed == RIGHT_CTRL_PRESSED &&
+              KeyRecord::kLeftCtrlPressed == LEFT_CTRL_PRESSED &&
+              KeyRecord::kShiftPressed == SHIFT_PRESSED && KeyRecord::kNumLockOn == NUMLOCK_ON &&
+              KeyRecord::kScrollLockOn == SCROLLLOCK_ON && KeyRecord::kCapsLockOn == CAPSLOCK_ON &&
+              KeyRecord::kEnhancedKey == ENHANCED_KEY);
 
 Console::InputEvent ConsoleKeys::event_of(const INPUT_RECORD& r) {
   using Kind = Console::InputEvent::Kind;
@@ -29,14 +20,14 @@ Console::InputEvent ConsoleKeys::event_of(const INPUT_RECORD& r) {
   switch (r.EventType) {
     case KEY_EVENT: {
       const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-      e.kind = Kind::Key;
-      e.down = k.bKeyDown != 0;
-      e.vk = k.wVirtualKeyCode;
-      e.scan = static_cast<uint8_t>(k.wVirtualScanCode);
-      e.ch = cp852_of(k.uChar.UnicodeChar);
-      e.enhanced = (k.dwControlKeyState & ENHANCED_KEY) != 0;
-      e.mods = modifiers_of(k.dwControlKeyState);
-      e.repeat = k.wRepeatCount;
+      KeyRecord::Record record;
+      record.vk = k.wVirtualKeyCode;
+      record.scan = k.wVirtualScanCode;
+      record.unit = static_cast<char16_t>(k.uChar.UnicodeChar);
+      record.down = k.bKeyDown != 0;
+      record.state = k.dwControlKeyState;
+      record.repeat = k.wRepeatCount;
+      e = KeyRecord::event_of(record);
       break;
     }
     case MOUSE_EVENT:

@@ -51,10 +51,10 @@ void sleep_ms(uint32_t ms);
 
 // The character set of the locale the user chose; "UTF-8" where nothing more is known.
 const char* locale_codeset();
-// The bytes of code page 852 character `c` in `codeset`, transliterated where the set has no
-// such character; 0 when it has nothing for it. Asked only for a character set that is neither
-// UTF-8 nor code page 852 itself, which the console's own table serves.
-size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room);
+// The bytes of Unicode character `u` in `codeset`, transliterated where the set has no such
+// character; 0 when it has nothing for it. Asked only for a character set that is neither UTF-8
+// nor code page 852 itself, which the console's own table serves.
+size_t encode_char(char32_t u, const char* codeset, char* out, size_t room);
 
 // The length of the one character at the front of `bytes` in `codeset`, for a character set
 // other than UTF-8, whose characters may take several bytes (GB18030, EUC-JP, Shift_JIS, ...):

@@ -134,6 +134,21 @@ keys -H 1b 5b 39 39 3b 35 75
 check "kitty's Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
 check "kitty's Ctrl+C: terminal settings as found" settings_unchanged
 
+# win32-input-mode left on by an earlier program: every key comes as the Windows console's key
+# record, pressed and let go, as such a terminal sends it (tmux has no such mode: the records are
+# typed as they come). Shift+A is one key (step 2), Up two (3 and 4), Shift alone and the
+# releases none; Ctrl+C ends the run.
+start 80 25
+wait_for_screen "$STEP_ONE"
+keys -l $'\e[16;42;0;1;16;1_\e[65;30;65;1;16;1_\e[65;30;65;0;16;1_\e[16;42;0;0;0;1_'
+keys -l $'\e[38;72;0;1;256;1_\e[38;72;0;0;256;1_'
+wait_for_screen "$(first_new_line 4)"
+check "win32-input-mode: Shift+A and Up, each pressed and let go: three steps" \
+  shows "$(window_after 4 25)"
+keys -l $'\e[17;29;0;1;8;1_\e[67;46;3;1;8;1_\e[67;46;3;0;8;1_\e[17;29;0;0;0;1_'
+check "win32-input-mode: Ctrl+C ends with the signal's status" equals "$(wait_for_status)" "130"
+check "win32-input-mode: terminal settings as found" settings_unchanged
+
 # ---- Ctrl+C ends at once and gives the terminal back ----------------------------------------
 
 start 80 25

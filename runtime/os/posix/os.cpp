@@ -133,7 +133,7 @@ namespace {
 constexpr const char* kPlainAscii = "ANSI_X3.4-1968";
 
 bool can_convert_to(const char* codeset) {
-  const iconv_t cd = iconv_open(codeset, "CP852");
+  const iconv_t cd = iconv_open(codeset, "UTF-32LE");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   iconv_close(cd);
   return true;
@@ -206,7 +206,7 @@ int char_length(const char* codeset, const uint8_t* bytes, size_t n) {
   return errno == EINVAL ? 0 : -1;  // the start of a character cut off, or none at all
 }
 
-size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
+size_t encode_char(char32_t u, const char* codeset, char* out, size_t room) {
   // One conversion for the whole table: opened for a character set, kept until the next one.
   static iconv_t cd = reinterpret_cast<iconv_t>(-1);
   static char open_for[64] = "";
@@ -214,14 +214,16 @@ size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
     char target[80];
     std::snprintf(target, sizeof target, "%s//TRANSLIT", codeset);
-    cd = iconv_open(target, "CP852");
-    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(codeset, "CP852");
+    cd = iconv_open(target, "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(codeset, "UTF-32LE");
     std::snprintf(open_for, sizeof open_for, "%s", codeset);
   }
   if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-  char in = static_cast<char>(c);
-  char* inp = &in;
-  size_t in_left = 1;
+  const auto v = static_cast<uint32_t>(u);
+  char in[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+  char* inp = in;
+  size_t in_left = sizeof in;
   char* outp = out;
   size_t out_left = room;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -84,7 +84,7 @@ const char* locale_codeset() {
   return "UTF-8";
 }
 
-size_t encode_cp852(uint8_t, const char*, char*, size_t) {
+size_t encode_char(char32_t, const char*, char*, size_t) {
   return 0;
 }
 

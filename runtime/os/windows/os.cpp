@@ -214,14 +214,12 @@ const char* locale_codeset() {
   return name;
 }
 
-// A code page named as locale_codeset names it ("CP437"), through Unicode, with the system's best
+// Unicode into a code page named as locale_codeset names it ("CP437"), with the system's best
 // fit where the code page lacks a character; 0 where it has nothing for it.
-size_t encode_cp852(uint8_t c, const char* codeset, char* out, size_t room) {
-  if (codeset[0] != 'C' || codeset[1] != 'P') return 0;
+size_t encode_char(char32_t u, const char* codeset, char* out, size_t room) {
+  if (codeset[0] != 'C' || codeset[1] != 'P' || u > 0xFFFF) return 0;
   const UINT cp = static_cast<UINT>(std::strtoul(codeset + 2, nullptr, 10));
-  const char byte = static_cast<char>(c);
-  wchar_t wide = 0;
-  if (MultiByteToWideChar(852, 0, &byte, 1, &wide, 1) != 1) return 0;
+  const auto wide = static_cast<wchar_t>(u);
   BOOL defaulted = FALSE;
   BOOL* ask = cp == CP_UTF7 ? nullptr : &defaulted;  // the one code page that cannot tell
   const int n = WideCharToMultiByte(cp, 0, &wide, 1, out, static_cast<int>(room), nullptr, ask);
