@@ -30,12 +30,13 @@ remember_started() {
   echo "$1" >>"$WORK/started"
 }
 
-# The watcher: a process of its own (setsid, so that a signal to the script's process group does
-# not end it first), which reads only files and process ids. It returns once the script has gone
-# and what it left is ended.
+# The watcher: a process of its own (in a session of its own where setsid is there, so that a
+# signal to the script's process group does not end it first), which reads only files and process
+# ids. It returns once the script has gone and what it left is ended.
 start_watcher() {
-  local script=$$ deadline=${KARTYAS_TEST_DEADLINE:-250}
-  setsid bash -c '
+  local script=$$ deadline=${KARTYAS_TEST_DEADLINE:-250} apart=()
+  command -v setsid >/dev/null && apart=(setsid)
+  "${apart[@]}" bash -c '
     script=$1 work=$2 deadline=$3
     trap "" HUP INT TERM
     trap "exit 0" USR1
