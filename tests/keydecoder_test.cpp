@@ -478,9 +478,14 @@ TEST(KeyDecoder, MultibyteLocales) {
       {"BIG5", {"\xba\x7e"}, {'?'}},
       {"EUC-KR", {"\xf9\xd3"}, {'?'}},
   };
+  int tested = 0;
   for (const Set& set : sets) {
     Charset::init_for(set.codeset);
-    if (Charset::char_length(reinterpret_cast<const uint8_t*>("a"), 1) != 1) continue;
+    // Without the C library's converter for the set (its gconv modules, as under qemu without
+    // the target's), every byte is a character: the set cannot be tested here.
+    const auto lead = static_cast<uint8_t>(set.chars[0][0]);
+    if (Charset::char_length(&lead, 1) != 0) continue;
+    ++tested;
     const KeyDecoder::Config config{false, Charset::to_cp852, Charset::char_length};
     std::string all;
     std::vector<std::string> bytewise;
@@ -502,6 +507,7 @@ TEST(KeyDecoder, MultibyteLocales) {
         << set.codeset << ": a byte that begins no character";
   }
   Charset::init_for("UTF-8");
+  if (tested == 0) GTEST_SKIP() << "the C library has no converter for these sets here";
 }
 
 TEST(KeyDecoder, OverlongSequenceIsOneKeyUpToItsFinalByte) {
