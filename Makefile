@@ -64,9 +64,10 @@ test-quick:
 test-asan:
 	@cmake --workflow --preset asan
 
-# The whole Linux suite built with clang and libc++ at -O3, warnings as errors.
+# The whole Linux suite built with clang and libc++ at -O3, warnings as errors; configured from
+# the preset each time, so that a change of the preset's flags is never missed.
 test-clang:
-	@test -f build/clang/build.ninja || cmake --preset clang >/dev/null
+	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang
 	@ctest --preset clang
 
