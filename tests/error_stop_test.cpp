@@ -153,9 +153,12 @@ std::string self_exe() {
 #endif
 }
 
-// The function that addr2line names for an offset (8 hexadecimal digits) in this executable.
+// The functions that addr2line names for an offset (8 hexadecimal digits) in this executable:
+// the one whose code it is, and those it was inlined into. A caller's location is where its call
+// returns to, which at -O3 may be the code of a function inlined after the call.
 std::string function_at(const std::string& offset) {
-  return shell_output("addr2line -f -C -e " + self_exe() + " 0x" + offset + " | head -n 1");
+  return shell_output("addr2line -f -i -C -e " + self_exe() + " 0x" + offset +
+                      " | sed -n '1~2p'");
 }
 
 bool have_addr2line() {
