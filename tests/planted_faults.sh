@@ -560,8 +560,7 @@ plant "the notices installed as they are, not compressed" quick cmake/packaging.
   '                ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz ${KARTYAS_SBOM}' \
   '                ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}'
 plant "the terminal tests' watcher ends no tmux server" tmux tests/tmux.sh \
-  '      while read -r socket; do tmux -S "$socket" kill-server 2>/dev/null; done <"$work/servers"' \
-  '      :'
+  '        tmux -S "$socket" kill-server 2>/dev/null' '        :'
 plant "the terminal tests' watcher keeps no deadline" tmux tests/tmux.sh \
   '      if ((tenths == deadline * 10)); then' '      if ((tenths == -1)); then'
 plant "the copyright file says linked in with the shared run-time" packages cmake/packaging.cmake \

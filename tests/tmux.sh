@@ -50,7 +50,10 @@ start_watcher() {
     done
     [ -d "$work" ] || exit 0
     if [ -f "$work/servers" ]; then
-      while read -r socket; do tmux -S "$socket" kill-server 2>/dev/null; done <"$work/servers"
+      while read -r socket; do
+        tmux -S "$socket" kill-server 2>/dev/null
+        rm -f "$socket"
+      done <"$work/servers"
     fi
     if [ -f "$work/started" ]; then
       while read -r pid; do kill -KILL "$pid" 2>/dev/null; done <"$work/started"

@@ -33,8 +33,8 @@ run_script() {
   return 1
 }
 
-# nothing_left: within 20 s the program has ended, the tmux server has gone, and the harness's
-# folder is removed.
+# nothing_left: within 20 s the program has ended, the tmux server and its socket have gone, and
+# the harness's folder is removed.
 nothing_left() {
   local i socket pid work
   socket=$(cat "$OUT/servers")
@@ -42,14 +42,14 @@ nothing_left() {
   work=$(cat "$OUT/work")
   for i in $(seq 200); do
     if ! kill -0 "$pid" 2>/dev/null && ! tmux -S "$socket" has-session 2>/dev/null &&
-      [ ! -e "$work" ]; then
+      [ ! -e "$work" ] && [ ! -e "$socket" ]; then
       return 0
     fi
     sleep 0.1
   done
   echo "  left: $(kill -0 "$pid" 2>/dev/null && echo "the program ($pid)")" \
     "$(tmux -S "$socket" has-session 2>/dev/null && echo "the server")" \
-    "$([ -e "$work" ] && echo "the folder")"
+    "$([ -e "$work" ] && echo "the folder")" "$([ -e "$socket" ] && echo "the socket")"
   return 1
 }
 
