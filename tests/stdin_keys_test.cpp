@@ -12,9 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "charset.h"
-#include "console.h"
-#include "memscreen.h"
+#include "stdin_keys_run.h"
 
 namespace {
 
@@ -73,25 +71,8 @@ long scripted_read(uint8_t* buf, size_t n) {
 // The characters READKEY delivers for the writes, read through StdinKeys until the input ends.
 std::vector<int> keys_for(ScriptedInput& input) {
   g_input = &input;
-  Charset::init_for("UTF-8");
-  Platforms::StdinKeys keys({true, Charset::to_cp852}, nullptr, nullptr,
-                            {scripted_wait, scripted_read});
-  MemScreen screen(10, 2);
-  Console::start(screen);
-  Console::InputEvent e;
-  for (bool ended = false; !ended;) {
-    while (keys.read_event(e)) {
-      if (e.ch == 26) {  // the end of the input
-        ended = true;
-        break;
-      }
-      screen.type(e);
-    }
-    if (!ended) keys.wait();
-  }
+  std::vector<int> got = keys_until_the_end({scripted_wait, scripted_read});
   g_input = nullptr;
-  std::vector<int> got;
-  while (Console::KEYPRESSED()) got.push_back(Console::READKEY());
   return got;
 }
 

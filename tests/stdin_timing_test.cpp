@@ -9,10 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "charset.h"
-#include "console.h"
-#include "memscreen.h"
 #include "stdin_keys.h"
+#include "stdin_keys_run.h"
 
 namespace {
 
@@ -38,26 +36,10 @@ std::vector<int> keys_for(const std::vector<Write>& writes) {
     }
     close(p[1]);
   });
-  Charset::init_for("UTF-8");
-  Platforms::StdinKeys keys({true, Charset::to_cp852});
-  MemScreen screen(10, 2);
-  Console::start(screen);
-  std::vector<int> got;
-  Console::InputEvent e;
-  for (bool ended = false; !ended;) {
-    while (keys.read_event(e)) {
-      if (e.ch == 26) {  // the end of the input
-        ended = true;
-        break;
-      }
-      screen.type(e);
-    }
-    if (!ended) keys.wait();
-  }
+  const std::vector<int> got = keys_until_the_end();
   writer.join();
   dup2(saved_stdin, STDIN_FILENO);
   close(saved_stdin);
-  while (Console::KEYPRESSED()) got.push_back(Console::READKEY());
   return got;
 }
 
