@@ -562,7 +562,8 @@ plant "the notices installed as they are, not compressed" quick cmake/packaging.
 plant "the terminal tests' watcher ends no tmux server" tmux tests/tmux.sh \
   '        tmux -S "$socket" kill-server 2>/dev/null' '        :'
 plant "the terminal tests' watcher keeps no deadline" tmux tests/tmux.sh \
-  '      if ((tenths == deadline * 10)); then' '      if ((tenths == -1)); then'
+  '      if ((deadline > 0 && tenths == deadline * 10)); then' \
+  '      if ((deadline < 0 && tenths == deadline * 10)); then'
 plant "the copyright file says linked in with the shared run-time" packages cmake/packaging.cmake \
   $'  if(KARTYAS_STATIC_CXX_RUNTIME)\n    set(KARTYAS_RUNTIME_COMMENT' $'  if(TRUE)\n    set(KARTYAS_RUNTIME_COMMENT'
 plant "the manual page's terminal types cut at the first" packages cmake/packaging.cmake \

@@ -9,8 +9,9 @@
 #
 # However the script ends, nothing it started outlives it: a watcher of its own, apart from it,
 # ends its servers and processes once the script has gone, even when it was killed with SIGKILL
-# (CTest's time-out), and ends the script itself after $KARTYAS_TEST_DEADLINE seconds (250
-# unless set: below CTest's 300), so that a script that hangs still cleans up after itself.
+# (CTest's time-out). With $KARTYAS_TEST_DEADLINE set (CTest sets it below its own time-out) the
+# watcher also ends the script after that many seconds, so that a script that hangs still cleans
+# up after itself; a benchmark run by hand has none.
 
 WORK=$(mktemp -d)
 printf '%s\n' 'set -g status off' 'set -g default-terminal screen' 'set -g remain-on-exit on' \
@@ -34,7 +35,7 @@ remember_started() {
 # signal to the script's process group does not end it first), which reads only files and process
 # ids. It returns once the script has gone and what it left is ended.
 start_watcher() {
-  local script=$$ deadline=${KARTYAS_TEST_DEADLINE:-250} apart=()
+  local script=$$ deadline=${KARTYAS_TEST_DEADLINE:-0} apart=()
   command -v setsid >/dev/null && apart=(setsid)
   "${apart[@]}" bash -c '
     script=$1 work=$2 deadline=$3
@@ -42,7 +43,7 @@ start_watcher() {
     trap "exit 0" USR1
     for ((tenths = 0; ; tenths++)); do
       kill -0 "$script" 2>/dev/null || break
-      if ((tenths == deadline * 10)); then
+      if ((deadline > 0 && tenths == deadline * 10)); then
         echo "the test ran past its deadline of $deadline s: ended" >&2
         kill -TERM "$script" 2>/dev/null
       fi
