@@ -157,8 +157,7 @@ std::string self_exe() {
 // the one whose code it is, and those it was inlined into. A caller's location is where its call
 // returns to, which at -O3 may be the code of a function inlined after the call.
 std::string function_at(const std::string& offset) {
-  return shell_output("addr2line -f -i -C -e " + self_exe() + " 0x" + offset +
-                      " | sed -n '1~2p'");
+  return shell_output("addr2line -f -i -C -e " + self_exe() + " 0x" + offset + " | sed -n '1~2p'");
 }
 
 bool have_addr2line() {
@@ -324,7 +323,7 @@ TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
       continue;
     }
     const std::string where = function_at(m[2].str());
-    EXPECT_NE(where.find(c.function), std::string::npos) << where;
+    EXPECT_NE(where.find(c.function), std::string::npos) << c.function << ": " << where << r.out;
   }
 }
 

@@ -1,5 +1,5 @@
-// Linux's part of the POSIX OS layer: pipe2, the registers of a fault's ucontext (x86-64 and
-// AArch64), and the executable's program headers (dl_iterate_phdr, which glibc and the other
+// Linux's part of the POSIX OS layer: pipe2, the registers of a fault's ucontext (for each
+// architecture Debian builds for), and the executable's program headers (dl_iterate_phdr, which glibc and the other
 // Linux C libraries have; not POSIX).
 #include <fcntl.h>
 #include <link.h>
@@ -21,6 +21,24 @@ const void* fault_pc(void* context, uintptr_t& sp) {
   return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
 #elif defined(__aarch64__)
   sp = uc->uc_mcontext.sp;
+  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+#elif defined(__i386__)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
+  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__arm__)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.arm_sp);
+  return reinterpret_cast<const void*>(uc->uc_mcontext.arm_pc);
+#elif defined(__s390x__)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[15]);
+  return reinterpret_cast<const void*>(uc->uc_mcontext.psw.addr);
+#elif defined(__powerpc64__)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.gp_regs[1]);
+  return reinterpret_cast<const void*>(uc->uc_mcontext.gp_regs[32]);  // the NIP
+#elif defined(__riscv)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.__gregs[REG_SP]);
+  return reinterpret_cast<const void*>(uc->uc_mcontext.__gregs[REG_PC]);
+#elif defined(__mips__)
+  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[29]);
   return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
 #else
   (void)uc;
