@@ -15,6 +15,7 @@ cat >"$OUT/script.sh" <<SCRIPT
 . '$TESTS/tmux.sh'
 start_command 80 25 '$BIN'
 command_pid >'$OUT/pid'
+t display -p '#{pid}' >'$OUT/server'
 cp "\$WORK/servers" '$OUT/servers'
 echo "\$WORK" >'$OUT/work'
 while :; do sleep 0.1; done
@@ -22,7 +23,7 @@ SCRIPT
 
 # run_script [ENV...]: starts the script; returns once its session runs the program.
 run_script() {
-  rm -f "$OUT/pid" "$OUT/servers" "$OUT/work"
+  rm -f "$OUT/pid" "$OUT/server" "$OUT/servers" "$OUT/work"
   env "$@" bash "$OUT/script.sh" 2>"$OUT/stderr" &
   SCRIPT_PID=$!
   local i
@@ -36,19 +37,20 @@ run_script() {
 # nothing_left: within 20 s the program has ended, the tmux server and its socket have gone, and
 # the harness's folder is removed.
 nothing_left() {
-  local i socket pid work
+  local i socket pid server work
   socket=$(cat "$OUT/servers")
   pid=$(cat "$OUT/pid")
+  server=$(cat "$OUT/server")
   work=$(cat "$OUT/work")
   for i in $(seq 200); do
-    if ! kill -0 "$pid" 2>/dev/null && ! tmux -S "$socket" has-session 2>/dev/null &&
+    if ! kill -0 "$pid" 2>/dev/null && ! kill -0 "$server" 2>/dev/null &&
       [ ! -e "$work" ] && [ ! -e "$socket" ]; then
       return 0
     fi
     sleep 0.1
   done
   echo "  left: $(kill -0 "$pid" 2>/dev/null && echo "the program ($pid)")" \
-    "$(tmux -S "$socket" has-session 2>/dev/null && echo "the server")" \
+    "$(kill -0 "$server" 2>/dev/null && echo "the server ($server)")" \
     "$([ -e "$work" ] && echo "the folder")" "$([ -e "$socket" ] && echo "the socket")"
   return 1
 }
