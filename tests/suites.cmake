@@ -78,7 +78,7 @@ kartyas_add_test(stdin_timing_test LIBS platforms SOURCES stdin_timing_test.cpp)
 set_tests_properties(stdin_timing_test PROPERTIES LABELS timing)
 kartyas_add_test(transcript_test LIBS runtime SOURCES transcript_test.cpp)
 target_compile_definitions(transcript_test PRIVATE KARTYAS_BIN="$<TARGET_FILE:kartyas>"
-                                                   KARTYAS_TEST_LOCALES="${KARTYAS_TEST_LOCALES}")
+                                                   KARTYAS_TEST_LOCALES="${test_locales}")
 add_dependencies(transcript_test kartyas test_locales)
 kartyas_add_test(hostile_test LIBS runtime SOURCES hostile_test.cpp)
 target_compile_definitions(hostile_test PRIVATE KARTYAS_BIN="$<TARGET_FILE:kartyas>")

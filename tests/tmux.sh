@@ -31,6 +31,11 @@ remember_started() {
   echo "$1" >>"$WORK/started"
 }
 
+# The process of the current session's pane, however the session was made.
+remember_pane() {
+  remember_started "$(t display -p -t main '#{pane_pid}' 2>/dev/null)"
+}
+
 # The watcher: a process of its own (in a session of its own where setsid is there, so that a
 # signal to the script's process group does not end it first), which reads only files and process
 # ids. It returns once the script has gone and what it left is ended.
@@ -78,8 +83,7 @@ new_server() {
 # that (Wine's programs do) is ended.
 end_server() {
   [ ${#TMUX_CMD[@]} -gt 0 ] || return 0
-  local pane
-  pane=$(t display -p -t main '#{pane_pid}' 2>/dev/null) && remember_started "$pane"
+  remember_pane
   t kill-server >/dev/null 2>&1
   TMUX_CMD=()
   # Under `set -e` too: the command may have ended already.
@@ -135,9 +139,7 @@ echo \$? >'$WORK/status'
 stty -g >'$WORK/after'
 RUN
   t new-session -d -s main -x "$cols" -y "$rows" "bash '$WORK/run.sh'"
-  local pane
-  pane=$(t display -p -t main '#{pane_pid}' 2>/dev/null) && remember_started "$pane"
-  return 0
+  remember_pane
 }
 
 # The process id of the command the last start_command ran.

@@ -94,8 +94,8 @@ bool can_stop_for_terminal() {
 // stop is the signal's own: the program's handler for it would only come back here.
 void stop_until_foreground() {
   while (!in_foreground() && can_stop_for_terminal()) {
-    struct sigaction kept {
-    }, plain{};
+    struct sigaction plain {};
+    struct sigaction kept {};
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     sigaction(SIGTTOU, &plain, &kept);

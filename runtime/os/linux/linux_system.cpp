@@ -1,6 +1,6 @@
 // Linux's part of the POSIX OS layer: pipe2, the registers of a fault's ucontext (for each
-// architecture Debian builds for), and the executable's program headers (dl_iterate_phdr, which glibc and the other
-// Linux C libraries have; not POSIX).
+// architecture Debian builds for), and the executable's program headers (dl_iterate_phdr, which
+// glibc and the other Linux C libraries have; not POSIX).
 #include <fcntl.h>
 #include <link.h>
 #include <ucontext.h>

@@ -7,7 +7,6 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,13 +130,32 @@ void sleep_ms(uint32_t ms) {
 namespace {
 
 constexpr const char* kPlainAscii = "ANSI_X3.4-1968";
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
 bool can_convert_to(const char* codeset) {
   const iconv_t cd = iconv_open(codeset, "UTF-32LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (cd == kNoConversion) return false;
   iconv_close(cd);
   return true;
 }
+
+// A conversion opened for one character set and kept until it is asked for another: the table
+// is built a character at a time, and keys are decoded one at a time.
+class KeptConversion {
+ public:
+  iconv_t for_set(const char* codeset, iconv_t (*open)(const char* codeset)) {
+    if (std::strncmp(open_for_, codeset, sizeof open_for_) != 0) {
+      if (cd_ != kNoConversion) iconv_close(cd_);
+      cd_ = open(codeset);
+      std::snprintf(open_for_, sizeof open_for_, "%s", codeset);
+    }
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_ = kNoConversion;
+  char open_for_[64] = "";
+};
 
 // The locale the user named, as the C library looks for it: the first of LC_ALL, LC_CTYPE and
 // LANG that is set and not empty; null when none is.
@@ -160,7 +178,6 @@ const char* codeset_of_name(const char* locale) {
   if (n == 0 || n >= sizeof codeset) return kPlainAscii;
   std::memcpy(codeset, dot + 1, n);
   codeset[n] = '\0';
-  if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) return "UTF-8";
   return can_convert_to(codeset) ? codeset : kPlainAscii;
 }
 
@@ -183,16 +200,12 @@ const char* locale_codeset() {
 }
 
 int char_length(const char* codeset, const uint8_t* bytes, size_t n) {
-  // One conversion, kept for the character set; a character converted alone, into room for one.
-  static iconv_t cd = reinterpret_cast<iconv_t>(-1);
-  static char open_for[64] = "";
-  if (std::strncmp(open_for, codeset, sizeof open_for) != 0) {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    cd = iconv_open("UTF-32LE", codeset);
-    std::snprintf(open_for, sizeof open_for, "%s", codeset);
-  }
+  // A character converted alone, into room for one.
+  static KeptConversion decoding;
+  const iconv_t cd =
+      decoding.for_set(codeset, [](const char* set) { return iconv_open("UTF-32LE", set); });
   if (n == 0) return 0;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 1;  // a set not known here: a byte each
+  if (cd == kNoConversion) return 1;  // a set not known here: a byte each
   char out[4];
   char* inp = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes));
   size_t in_left = n;
@@ -207,18 +220,15 @@ int char_length(const char* codeset, const uint8_t* bytes, size_t n) {
 }
 
 size_t encode_char(char32_t u, const char* codeset, char* out, size_t room) {
-  // One conversion for the whole table: opened for a character set, kept until the next one.
-  static iconv_t cd = reinterpret_cast<iconv_t>(-1);
-  static char open_for[64] = "";
-  if (std::strncmp(open_for, codeset, sizeof open_for) != 0) {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  // Transliterated where the set allows it.
+  static KeptConversion encoding;
+  const iconv_t cd = encoding.for_set(codeset, [](const char* set) {
     char target[80];
-    std::snprintf(target, sizeof target, "%s//TRANSLIT", codeset);
-    cd = iconv_open(target, "UTF-32LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(codeset, "UTF-32LE");
-    std::snprintf(open_for, sizeof open_for, "%s", codeset);
-  }
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    std::snprintf(target, sizeof target, "%s//TRANSLIT", set);
+    const iconv_t translit = iconv_open(target, "UTF-32LE");
+    return translit != kNoConversion ? translit : iconv_open(set, "UTF-32LE");
+  });
+  if (cd == kNoConversion) return 0;
   const auto v = static_cast<uint32_t>(u);
   char in[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
                 static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
