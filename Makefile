@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` starts the program, `make test` runs every test.
 # The Linux targets use the `default` preset, or `dev` (warnings as errors) in CI (CI set) or with
 # `make PRESET=dev ...`; each preset builds in build/<preset>.
-.PHONY: run test test-linux test-quick test-asan test-clang aarch64 test-aarch64 test-windows test-web test-web-where-possible test-aarch64-suites test-packages windows web build install \
+.PHONY: run test test-linux test-quick test-asan test-clang test-cross test-windows test-web test-web-where-possible test-packages windows web build install \
 	package package-windows package-web packages release test-reproducible dist clean
 
 PRESET ?= $(if $(CI),dev,default)
@@ -71,22 +71,33 @@ test-clang:
 	@cmake --build --preset clang
 	@ctest --preset clang
 
-# Linux on 64-bit ARM, cross-built (g++-aarch64-linux-gnu); the suites that start no child
-# process run under qemu-aarch64 (qemu-user). KARTYAS_REQUIRE_AARCH64=1 (CI) makes a missing tool
-# an error instead of a note.
-AARCH64_GXX := $(shell command -v aarch64-linux-gnu-g++)
-QEMU_AARCH64 := $(shell command -v qemu-aarch64)
-AARCH64_MISSING := g++-aarch64-linux-gnu or qemu-user is not installed
-aarch64:
-	@test -f build/aarch64/build.ninja || cmake --preset aarch64 >/dev/null
-	@cmake --build --preset aarch64
+# Linux on other Debian architectures, cross-built with Debian's cross compilers and warnings as
+# errors; the suites that start no child process run under qemu-user. aarch64 is 64-bit ARM;
+# armhf is 32-bit (long, size_t and pointers), with an unsigned char and division in the
+# compiler's library; s390x is big-endian. `make test-cross` runs all three.
+# KARTYAS_REQUIRE_CROSS=1 (CI) makes a missing tool an error instead of a note.
+CROSS_ARCHES := aarch64 armhf s390x
+cross_triple_aarch64 := aarch64-linux-gnu
+cross_triple_armhf := arm-linux-gnueabihf
+cross_triple_s390x := s390x-linux-gnu
+cross_qemu_aarch64 := qemu-aarch64
+cross_qemu_armhf := qemu-arm
+cross_qemu_s390x := qemu-s390x
+cross_tools = $(and $(shell command -v $(cross_triple_$(1))-g++),$(shell command -v $(cross_qemu_$(1))))
 
-test-aarch64:
-	$(call optional_suite,$(and $(AARCH64_GXX),$(QEMU_AARCH64)),$(KARTYAS_REQUIRE_AARCH64),aarch64 tests,$(AARCH64_MISSING),test-aarch64-suites)
+$(CROSS_ARCHES):
+	@test -f build/$@/build.ninja || cmake --preset $@ >/dev/null
+	@cmake --build --preset $@
 
-test-aarch64-suites: aarch64
-	@echo "== aarch64: the suites without child processes under qemu-aarch64"
-	@ctest --preset aarch64 -j2 --no-tests=error
+$(addprefix test-,$(CROSS_ARCHES)):
+	$(call optional_suite,$(call cross_tools,$(@:test-%=%)),$(KARTYAS_REQUIRE_CROSS),$(@:test-%=%) tests,g++-$(cross_triple_$(@:test-%=%)) or qemu-user is not installed,$(@:test-%=%-suites))
+
+$(addsuffix -suites,$(CROSS_ARCHES)): %-suites: %
+	@echo "== $*: the suites without child processes under $(cross_qemu_$*)"
+	@ctest --preset $* -j2 --no-tests=error
+
+test-cross: $(addprefix test-,$(CROSS_ARCHES))
+.PHONY: $(CROSS_ARCHES) $(addprefix test-,$(CROSS_ARCHES)) $(addsuffix -suites,$(CROSS_ARCHES))
 
 # kartyas.exe and the test suite, cross-built with mingw-w64.
 windows:

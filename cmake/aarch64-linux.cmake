@@ -1,13 +1,5 @@
-# Cross-building for Linux on 64-bit ARM (Debian's g++-aarch64-linux-gnu); the suites that start
-# no child process run under qemu-aarch64 (Debian's qemu-user), which finds the target's C
-# library in its sysroot.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# Linux on 64-bit ARM (g++-aarch64-linux-gnu, qemu-aarch64).
+set(KARTYAS_CROSS_TRIPLE aarch64-linux-gnu)
+set(KARTYAS_CROSS_PROCESSOR aarch64)
+set(KARTYAS_CROSS_QEMU qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

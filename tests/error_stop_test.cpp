@@ -156,12 +156,16 @@ std::string self_exe() {
 // The functions that addr2line names for an offset (8 hexadecimal digits) in this executable:
 // the one whose code it is, and those it was inlined into. A caller's location is where its call
 // returns to, which at -O3 may be the code of a function inlined after the call.
+#ifndef KARTYAS_ADDR2LINE
+#define KARTYAS_ADDR2LINE "addr2line"
+#endif
 std::string function_at(const std::string& offset) {
-  return shell_output("addr2line -f -i -C -e " + self_exe() + " 0x" + offset + " | sed -n '1~2p'");
+  return shell_output(std::string(KARTYAS_ADDR2LINE) + " -f -i -C -e " + self_exe() + " 0x" +
+                      offset + " | sed -n '1~2p'");
 }
 
 bool have_addr2line() {
-  return system("command -v addr2line >/dev/null 2>&1") == 0;
+  return system((std::string("command -v ") + KARTYAS_ADDR2LINE + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // The children run first: tests/windows/ runs them under Wine and resolves their locations with
@@ -229,6 +233,40 @@ TEST(ErrorStop, DeepFailureToAFileKeepsTheWholeChain) {
 
 // ---- Processor faults -----------------------------------------------------------------------
 
+// What each processor does where the fault tests touch it, which the program's reports follow.
+struct Processor {
+  // An integer division by zero faults (in the hardware, or in the compiler's library on 32-bit
+  // ARM, or through the trap MIPS compilers put after a division), rather than giving a quotient.
+  bool division_by_zero_faults;
+  // __builtin_trap() is an undefined instruction (SIGILL: a fault, 216) rather than a breakpoint
+  // (SIGTRAP: a debugger's signal, which ends the process as any other ending signal does).
+  bool trap_is_undefined_instruction;
+  // The unwinder steps out of a C library function without unwinding tables (a system call's
+  // wrapper): a fault inside one lists the program's callers. ARM's reaches only the call's return
+  // site, in the link register.
+  bool unwinds_out_of_the_c_library;
+};
+
+constexpr Processor kProcessor =
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
+    {true, true, true};
+#elif defined(__aarch64__)
+    {false, false, true};  // the quotient is 0; __builtin_trap is BRK
+#elif defined(__arm__)
+    {true, true, false};
+#elif defined(__powerpc64__)
+    // A quotient that the architecture leaves open; __builtin_trap is TW. The unwinder cannot pass
+    // the signal frame that qemu-user makes, from where only the link register leads on.
+    {false, false, false};
+#elif defined(__riscv)
+    {false, false, true};  // the quotient is -1; __builtin_trap is EBREAK
+#elif defined(__mips__)
+    // The division's TEQ raises SIGFPE (qemu-user's raises SIGTRAP); __builtin_trap is BREAK.
+    {true, false, true};
+#else
+#error "a processor whose faults the tests do not know yet: add it to kProcessor"
+#endif
+
 __attribute__((noinline, no_sanitize("undefined"))) void write_through_null() {
   volatile int* volatile p = nullptr;
   *p = 1;
@@ -250,14 +288,29 @@ __attribute__((noinline)) int recurse_forever(int depth) {
   return g_keep_going ? recurse_forever(depth + 1) + pad[0] : 0;
 }
 
-// An instruction the processor does not know. (__builtin_trap is one on x86-64, but a
-// breakpoint on AArch64.)
-void illegal_instruction() {
-#if defined(__aarch64__)
+// An instruction the processor does not know, on each processor.
+void undefined_instruction() {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("ud2");
+#elif defined(__aarch64__) || defined(__arm__)
   asm volatile("udf #0");
+#elif defined(__s390x__)
+  asm volatile(".short 0");
+#elif defined(__powerpc64__)
+  asm volatile(".long 0");
+#elif defined(__riscv)
+  asm volatile("unimp");
+#elif defined(__mips__)
+  asm volatile(".word 0xec000000");  // major opcode 073, reserved before MIPS release 6
 #else
   __builtin_trap();
 #endif
+}
+
+__attribute__((noinline)) void divide_by_zero() {
+  volatile int zero = 0;
+  volatile int result = divide(1, zero);
+  (void)result;
 }
 
 TEST(ErrorStop, ProcessorFaultsEndThroughTheErrorStop) {
@@ -267,30 +320,50 @@ TEST(ErrorStop, ProcessorFaultsEndThroughTheErrorStop) {
     int code;
   };
   const Case cases[] = {
-    {"write through a null pointer", [] { write_through_null(); }, 216},
-#if !defined(__aarch64__)  // AArch64 divides by zero without a fault: the quotient is 0
-    {"integer division by zero",
-     [] {
-       volatile int zero = 0;
-       volatile int result = divide(1, zero);
-       (void)result;
-     },
-     200},
-#endif
+      {"write through a null pointer", [] { write_through_null(); }, 216},
+      {"undefined instruction", undefined_instruction, 216},
 #ifdef _WIN32
-    {"other arithmetic fault",
-     [] { RaiseException(EXCEPTION_FLT_INVALID_OPERATION, 0, 0, nullptr); }, 207},
-    {"illegal instruction", illegal_instruction, 216},
-    {"bus error", [] { RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 0, nullptr); }, 216},
+      {"other arithmetic fault",
+       [] { RaiseException(EXCEPTION_FLT_INVALID_OPERATION, 0, 0, nullptr); }, 207},
+      {"bus error", [] { RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 0, nullptr); }, 216},
 #else
-    {"other arithmetic fault", [] { raise(SIGFPE); }, 207},
-    {"illegal instruction", illegal_instruction, 216},
-    {"bus error", [] { raise(SIGBUS); }, 216},
-    {"SIGSEGV sent from outside", [] { kill(getpid(), SIGSEGV); }, 216},
+      // Sent by the process itself, as a library may: not a division by zero, whatever sent it.
+      {"other arithmetic fault", [] { raise(SIGFPE); }, 207},
+      {"bus error", [] { raise(SIGBUS); }, 216},
+      {"SIGSEGV sent from outside", [] { kill(getpid(), SIGSEGV); }, 216},
 #endif
-    {"stack overflow", [] { recurse_forever(0); }, 202},
+      {"stack overflow", [] { recurse_forever(0); }, 202},
   };
   for (const Case& c : cases) expect_stop_after_output(c.what, c.body, c.code);
+}
+
+// What the processor does with a division by zero and with the compiler's trap: a fault is
+// reported, anything else is not the run-time's to turn into one.
+TEST(ErrorStop, DivisionByZeroAndTheCompilersTrapAsTheProcessorDoes) {
+  if (kProcessor.division_by_zero_faults) {
+    expect_stop_after_output("integer division by zero", divide_by_zero, 200);
+  } else {
+    const ChildResult r = run_child([] {
+      start();
+      divide_by_zero();
+      say("after");
+    });
+    EXPECT_EQ(r.exit_code, 0) << "no fault, so no report";
+    EXPECT_EQ(r.out, "after\r\n");
+  }
+  if (kProcessor.trap_is_undefined_instruction) {
+    expect_stop_after_output(
+        "__builtin_trap", [] { __builtin_trap(); }, 216);
+  } else {
+#ifndef _WIN32
+    const ChildResult r = run_child([] {
+      start();
+      __builtin_trap();
+    });
+    EXPECT_EQ(r.signal, SIGTRAP);
+    EXPECT_EQ(r.out, "");
+#endif
+  }
 }
 
 __attribute__((noinline)) void fault_inside_a_c_library_call() {
@@ -302,20 +375,34 @@ __attribute__((noinline)) void fault_inside_a_c_library_call() {
   asm volatile("");
 }
 
+// The level above each fault, whose return site the report's first caller line must be.
+__attribute__((noinline)) void caller_of_the_fault(void (*body)()) {
+  body();
+  asm volatile("");
+}
+
 // A fault in the program's own code is located there; one inside a C library call at the call.
-TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
+// Either lists the levels above it.
+TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgramAndItsCallers) {
   struct Case {
     void (*body)();
     const char* function;
+    int code;
+    bool callers;
   };
-  const Case cases[] = {{write_through_null, "write_through_null"},
-                        {fault_inside_a_c_library_call, "fault_inside_a_c_library_call"}};
+  const Case cases[] = {
+      {write_through_null, "write_through_null", 216, true},
+      {fault_inside_a_c_library_call, "fault_inside_a_c_library_call", 216,
+       kProcessor.unwinds_out_of_the_c_library},
+      {divide_by_zero, "divide", 200, true},
+  };
   for (const Case& c : cases) {
+    if (c.code == 200 && !kProcessor.division_by_zero_faults) continue;
     const ChildResult r = run_child([&] {
       start();
-      c.body();
+      caller_of_the_fault(c.body);
     });
-    EXPECT_EQ(r.exit_code, 216) << c.function;
+    EXPECT_EQ(r.exit_code, c.code) << c.function;
     if (!have_addr2line()) continue;
     std::smatch m;
     if (!std::regex_match(r.out, m, kReport)) {
@@ -324,6 +411,14 @@ TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgram) {
     }
     const std::string where = function_at(m[2].str());
     EXPECT_NE(where.find(c.function), std::string::npos) << c.function << ": " << where << r.out;
+    if (!c.callers) continue;
+    const std::string trace = m[3].str();
+    std::string names;
+    for (size_t at = 0; at + 13 <= trace.size() && at < 4 * 13; at += 13) {
+      names += function_at(trace.substr(at + 3, 8));
+    }
+    EXPECT_NE(names.find("caller_of_the_fault"), std::string::npos)
+        << c.function << ": " << names << r.out;
   }
 }
 

@@ -43,6 +43,9 @@ kartyas_add_test(runtime_test LIBS runtime SOURCES
 if(KARTYAS_SYSTEM STREQUAL "windows")
   # The Windows OS layer's own header, which its error stop cases read: no part of os.h.
   target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/runtime/os/windows)
+else()
+  # The locations are read by the addr2line of the target's binutils (a cross build's own).
+  target_compile_definitions(runtime_test PRIVATE KARTYAS_ADDR2LINE="${CMAKE_ADDR2LINE}")
 endif()
 kartyas_add_test(random_test LIBS runtime SOURCES random_test.cpp)
 kartyas_add_test(cards_test LIBS cards SOURCES cards_test.cpp)

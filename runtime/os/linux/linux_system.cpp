@@ -14,36 +14,29 @@ bool make_wake_pipe(int fds[2]) {
   return pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0;
 }
 
-const void* fault_pc(void* context, uintptr_t& sp) {
-  const auto* uc = static_cast<const ucontext_t*>(context);
+FaultRegisters fault_registers(const void* context) {
+  const auto& m = static_cast<const ucontext_t*>(context)->uc_mcontext;
+  const auto at = [](auto address) { return reinterpret_cast<const void*>(address); };
 #if defined(__x86_64__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  sp = uc->uc_mcontext.sp;
-  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+  return {at(m.gregs[REG_RIP]), static_cast<uintptr_t>(m.gregs[REG_RSP]), nullptr};
 #elif defined(__i386__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_EIP]);
+  return {at(m.gregs[REG_EIP]), static_cast<uintptr_t>(m.gregs[REG_ESP]), nullptr};
+#elif defined(__aarch64__)
+  return {at(m.pc), m.sp, at(m.regs[30])};
 #elif defined(__arm__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.arm_sp);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.arm_pc);
+  return {at(m.arm_pc), m.arm_sp, at(m.arm_lr)};
 #elif defined(__s390x__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[15]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.psw.addr);
+  return {at(m.psw.addr), m.gregs[15], at(m.gregs[14])};
 #elif defined(__powerpc64__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gp_regs[1]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gp_regs[32]);  // the NIP
+  return {at(m.gp_regs[32]), m.gp_regs[1], at(m.gp_regs[36])};  // the NIP and the LR
 #elif defined(__riscv)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.__gregs[REG_SP]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.__gregs[REG_PC]);
+  return {at(m.__gregs[REG_PC]), m.__gregs[REG_SP], at(m.__gregs[REG_RA])};
 #elif defined(__mips__)
-  sp = static_cast<uintptr_t>(uc->uc_mcontext.gregs[29]);
-  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+  return {at(m.pc), static_cast<uintptr_t>(m.gregs[29]), at(m.gregs[31])};
 #else
-  (void)uc;
-  sp = 0;
-  return nullptr;
+  (void)m;
+  (void)at;
+  return {};
 #endif
 }
 

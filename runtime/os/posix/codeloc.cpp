@@ -4,6 +4,7 @@
 
 #include <unwind.h>
 
+#include "fault_site.h"
 #include "posix_system.h"
 
 namespace Runtime::CodeLoc {
@@ -13,6 +14,8 @@ uintptr_t g_base = 0;
 uintptr_t g_lo = 0;
 uintptr_t g_hi = 0;
 bool g_ready = false;
+const void* g_fault_pc = nullptr;
+const void* g_fault_link = nullptr;
 
 struct Walk {
   void** frames;
@@ -30,10 +33,29 @@ _Unwind_Reason_Code record_frame(_Unwind_Context* context, void* arg) {
 
 }  // namespace
 
+void note_fault_site(const void* pc, const void* link) {
+  g_fault_pc = pc;
+  g_fault_link = link;
+}
+
 // The return addresses of the calls on the stack, innermost first.
 int walk_stack(void** frames, int max) {
   Walk walk{frames, max, 0};
   _Unwind_Backtrace(record_frame, &walk);
+  // ARM's unwinder cannot step out of a function without unwinding tables, as the C library's
+  // system call wrappers are: the walk ends at the faulting instruction, or gives it again and
+  // again. Some cannot pass the signal's frame at all (qemu's on POWER), and never reach it. The
+  // fault's link register then holds the return site of a function that has called nothing,
+  // which a system call's wrapper is.
+  if (g_fault_pc == nullptr) return walk.count;
+  int at = 0;
+  while (at < walk.count && frames[at] != g_fault_pc) ++at;
+  const bool stuck = at + 1 >= walk.count || frames[at + 1] == frames[at];
+  if (stuck && at + 2 <= max) {
+    frames[at] = const_cast<void*>(g_fault_pc);
+    frames[at + 1] = const_cast<void*>(g_fault_link);
+    walk.count = g_fault_link != nullptr ? at + 2 : at + 1;
+  }
   return walk.count;
 }
 

@@ -20,6 +20,7 @@
 #include <initializer_list>
 
 #include "errors.h"
+#include "fault_site.h"
 #include "posix_system.h"
 
 namespace Os {
@@ -258,8 +259,10 @@ bool g_in_fault = false;
 FaultHandler g_handler = nullptr;
 
 void on_fault(int sig, siginfo_t* info, void* context) {
-  uintptr_t sp = 0;
-  const void* pc = System::fault_pc(context, sp);
+  const System::FaultRegisters regs = System::fault_registers(context);
+  const void* pc = regs.pc;
+  const uintptr_t sp = regs.sp;
+  Runtime::CodeLoc::note_fault_site(pc, regs.link);
   const bool from_kernel = info->si_code > 0;  // not sent by kill or raise
   uint16_t code = kAccessViolation;
   if (sig == SIGFPE) {
@@ -272,7 +275,33 @@ void on_fault(int sig, siginfo_t* info, void* context) {
   g_handler(code, pc);
 }
 
+// 32-bit ARM divides in the compiler's library, which calls one of these two on a division by
+// zero. The library's own raise SIGFPE, which then comes from inside raise(): a signal that
+// cannot be told from one any process sends, at a location in the C library. Ours report the
+// division where it was made: they are reached by a branch, so their return address is the
+// division's return site in its caller.
+[[maybe_unused]] void division_by_zero(const void* at) {
+  if (g_handler == nullptr) {
+    raise(SIGFPE);  // what the library's own do, before the handler is in place or after it
+    return;
+  }
+  g_in_fault = true;
+  g_handler(kDivisionByZero, at);
+}
+
 }  // namespace
+
+#if defined(__ARM_EABI__) && !defined(__aarch64__)
+extern "C" int __aeabi_idiv0(int result) {
+  division_by_zero(__builtin_return_address(0));
+  return result;
+}
+
+extern "C" long long __aeabi_ldiv0(long long result) {
+  division_by_zero(__builtin_return_address(0));
+  return result;
+}
+#endif
 
 void install_fault_handler(FaultHandler handler) {
   g_handler = handler;

@@ -11,9 +11,15 @@ namespace Os::System {
 // on exec. False when it cannot be made (the wait then sees signals only through EINTR).
 bool make_wake_pipe(int fds[2]);
 
-// The faulting instruction of a processor fault, and the stack pointer then (0 when unknown),
-// from the signal handler's context.
-const void* fault_pc(void* context, uintptr_t& sp);
+// A processor fault's registers, from the signal handler's context: the faulting instruction,
+// the stack pointer (0 when unknown) and, on a processor with one, the link register, which holds
+// the return site of a call that has made no call of its own (null where there is none).
+struct FaultRegisters {
+  const void* pc = nullptr;
+  uintptr_t sp = 0;
+  const void* link = nullptr;
+};
+FaultRegisters fault_registers(const void* context);
 
 // Where the executable lies: the address its offsets count from, and the range of its code.
 // False when the system cannot tell (locations are then the addresses themselves).

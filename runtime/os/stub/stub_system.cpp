@@ -20,9 +20,8 @@ bool make_wake_pipe(int fds[2]) {
   return true;
 }
 
-const void* fault_pc(void*, uintptr_t& sp) {
-  sp = 0;
-  return nullptr;
+FaultRegisters fault_registers(const void*) {
+  return {};
 }
 
 bool find_executable(uintptr_t&, uintptr_t&, uintptr_t&) {
