@@ -1,15 +1,14 @@
 # Installing kartyas and packing it, each system its own way: a Debian package (and its -dbgsym)
 # on Linux, a zip with kartyas.exe (and one with its debug data) on Windows, a zip with the page
-# for the web. A new system gets a branch of its own; one without is an error, not a package made
-# for another. One version, the project's, names them all, the manual page, the exe's resource and
+# for the web. Every POSIX system installs alike (the program, its manual page, its license terms
+# and notices); Linux's package is Debian's, and a POSIX system without a package format of its
+# own installs and packs nothing. A system that is not POSIX needs a branch of its own; one without
+# is an error, not a package made for another. One version, the project's, names them all, the manual page, the exe's resource and
 # the page. Every package is reproducible bit for bit (release_build.cmake, cpack_config.cmake)
 # and carries the third-party notices and a software bill of materials.
 include(GNUInstallDirs)
 
-if(KARTYAS_SYSTEM STREQUAL "stub")
-  message(STATUS "kartyas: the stub system is built and tested, never packaged")
-  return()
-elseif(NOT KARTYAS_SYSTEM MATCHES "^(web|windows|linux)$")
+if(NOT KARTYAS_POSIX AND NOT KARTYAS_SYSTEM MATCHES "^(web|windows)$")
   message(FATAL_ERROR "kartyas: no packaging for the system ${KARTYAS_SYSTEM}: give it a branch in "
                       "cmake/packaging.cmake")
 endif()
@@ -103,7 +102,7 @@ elseif(KARTYAS_SYSTEM STREQUAL "windows")
   set(CPACK_ARCHIVE_PROGRAM_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64)
   set(CPACK_ARCHIVE_DEBUG_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64-debug)
   set(CPACK_PACKAGE_FILE_NAME kartyas-${PROJECT_VERSION}-windows-x86_64)
-elseif(KARTYAS_SYSTEM STREQUAL "linux")
+elseif(KARTYAS_POSIX)
   # A terminal game, as Debian keeps them: the program in games/, its manual page in section 6,
   # the package in the games section. A distribution that keeps games elsewhere says where
   # (Fedora: -DKARTYAS_INSTALL_BINDIR=bin); relative to the prefix unless absolute.
@@ -163,7 +162,9 @@ elseif(KARTYAS_SYSTEM STREQUAL "linux")
   install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
                 ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz ${KARTYAS_SBOM}
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
+if(KARTYAS_SYSTEM STREQUAL "linux")
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   # Stripped, the debug data in kartyas-dbgsym, found by the program's Build ID under
@@ -188,6 +189,10 @@ on a 32-card Hungarian-suited deck. It lists the deck on the table and the
 empty hand, then deals the table into the hand one random card at a time,
 naming the hand's best and worst card after each move, and waits for a key
 between moves. Its text is Hungarian.")
+elseif(KARTYAS_POSIX)
+  message(STATUS "kartyas: ${KARTYAS_SYSTEM} installs with `cmake --install`; it has no package "
+                 "format yet")
+  return()
 endif()
 
 include(CPack)

@@ -34,7 +34,10 @@ if(KARTYAS_HARDEN AND NOT KARTYAS_SYSTEM STREQUAL "web")
     elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")
       add_compile_options(-mbranch-protection=standard)
     endif()
-    add_link_options(-Wl,-z,relro,-z,now)
+    # Read-only relocations and immediate binding are an ELF linker's (GNU ld, gold, lld).
+    if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+      add_link_options(-Wl,-z,relro,-z,now)
+    endif()
   endif()
 endif()
 

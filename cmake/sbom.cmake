@@ -105,8 +105,8 @@ function(kartyas_compiler_file name out)
   set(${out} ${file} PARENT_SCOPE)
 endfunction()
 
-if(KARTYAS_SYSTEM STREQUAL "linux")
-  set(kartyas_sbom_package linux-${CMAKE_SYSTEM_PROCESSOR})
+if(KARTYAS_POSIX)
+  set(kartyas_sbom_package ${KARTYAS_SYSTEM}-${CMAKE_SYSTEM_PROCESSOR})
   if(KARTYAS_STATIC_CXX_RUNTIME)
     kartyas_compiler_file(libstdc++.a libstdcxx_file)
     kartyas_compiler_file(libgcc.a libgcc_file)
@@ -194,7 +194,8 @@ elseif(KARTYAS_SYSTEM STREQUAL "web")
   kartyas_sbom_component(libcxxabi libc++abi ${libcxx_version} "Apache-2.0 WITH LLVM-exception"
                          STATIC_LINK "Organization: LLVM Project")
 else()
-  return()
+  message(FATAL_ERROR "kartyas: no bill of materials for the system ${KARTYAS_SYSTEM}: give it a "
+                      "branch in cmake/sbom.cmake")
 endif()
 
 set(KARTYAS_SBOM ${PROJECT_BINARY_DIR}/kartyas.spdx.json)

@@ -23,6 +23,7 @@
 #include "child.h"
 #include "shell_output.h"
 #include "system.h"
+#include "system_answers.h"
 
 using Runtime::make_shortstr;
 
@@ -142,17 +143,6 @@ TEST(ErrorStop, NormalEndWritesNoReport) {
   EXPECT_EQ(r.out, "last page\r\n");
 }
 
-std::string self_exe() {
-  char path[4096];
-#ifdef _WIN32
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  return std::string(path, n);
-#else
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-#endif
-}
-
 // The functions that addr2line names for an offset (8 hexadecimal digits) in this executable:
 // the one whose code it is, and those it was inlined into. A caller's location is where its call
 // returns to, which at -O3 may be the code of a function inlined after the call.
@@ -160,11 +150,12 @@ std::string self_exe() {
 #define KARTYAS_ADDR2LINE "addr2line"
 #endif
 std::string function_at(const std::string& offset) {
-  return shell_output(std::string(KARTYAS_ADDR2LINE) + " -f -i -C -e " + self_exe() + " 0x" +
-                      offset + " | sed -n '1~2p'");
+  return shell_output(std::string(KARTYAS_ADDR2LINE) + " -f -i -C -e " +
+                      SystemAnswers::own_executable() + " 0x" + offset + " | sed -n '1~2p'");
 }
 
 bool have_addr2line() {
+  if (SystemAnswers::own_executable().empty()) return false;
   return system((std::string("command -v ") + KARTYAS_ADDR2LINE + " >/dev/null 2>&1").c_str()) == 0;
 }
 

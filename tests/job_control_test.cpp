@@ -13,6 +13,7 @@
 
 #include "deal_record.h"
 #include "program_pty.h"
+#include "system_answers.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ using namespace std::chrono_literals;
 const std::string kStepOne = DealRecord::last_line(1);
 const std::string kStepTwo = DealRecord::first_new_line(2);
 
-// The state letter of /proc/<pid>/stat: 'T' stopped, 'S' sleeping, ...; 0 when it has gone.
-char process_state(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const size_t end = line.rfind(") ");
-  return end == std::string::npos ? 0 : line[end + 2];
-}
+using SystemAnswers::process_state;
 
 bool becomes_stopped(pid_t pid) {
   for (int i = 0; i < 500; ++i) {

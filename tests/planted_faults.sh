@@ -11,7 +11,9 @@
 # fault, so it takes a long while: name the faults to run with REGEX while working.
 #
 # A fault: plant NAME SUITE FILE OLD NEW, where OLD occurs exactly once in FILE and becomes NEW.
-# Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), wine (kartyas.exe
+# Suites: quick (the Linux suite without tmux), tmux (the terminal tests in tmux), build (the
+# builds made apart: the stub system, the install), armhf and s390x (the cross suites under
+# qemu), wine (kartyas.exe
 # and the console platform's tests in Wine's console), wine-suite (the suite under Wine), web (the
 # browser test in Chromium), web-firefox (the same in Firefox), packages (the three packages built
 # and checked). `equivalent NAME WHY` lists a change that no test can catch, and why.
@@ -64,6 +66,12 @@ ready() {
       command -v em++ >/dev/null && command -v chromium >/dev/null && ready quick &&
         cmake --preset web >/dev/null && cmake --build --preset web >/dev/null || ok=1 ;;
     web-firefox) command -v firefox-esr >/dev/null && ready web || ok=1 ;;
+    build) ready quick || ok=1 ;;
+    armhf | s390x)
+      local triple=arm-linux-gnueabihf qemu=qemu-arm
+      [ "$suite" == s390x ] && triple=s390x-linux-gnu qemu=qemu-s390x
+      command -v "$triple-g++" >/dev/null && command -v "$qemu" >/dev/null &&
+        cmake --preset "$suite" >/dev/null && cmake --build --preset "$suite" >/dev/null || ok=1 ;;
     packages)
       command -v dpkg-deb >/dev/null && command -v zip >/dev/null && command -v em++ >/dev/null &&
         command -v x86_64-w64-mingw32-g++-posix >/dev/null && make release >/dev/null 2>&1 || ok=1 ;;
@@ -82,7 +90,8 @@ ready() {
 
 build_for() {
   case $1 in
-    quick | tmux) cmake --build --preset default ;;
+    quick | tmux | build) cmake --build --preset default ;;
+    armhf | s390x) cmake --build --preset "$1" ;;
     wine | wine-suite) cmake --build --preset default && cmake --build --preset windows ;;
     web | web-firefox) cmake --build --preset web ;;
     # The source tarball is the last commit's: a planted change is committed (at the last
@@ -100,6 +109,8 @@ run_suite() {
   case $1 in
     quick) ctest --preset quick --timeout 30 --stop-on-failure ;;
     tmux) ctest --preset default -L tmux --timeout 600 --stop-on-failure ;;
+    build) ctest --preset default -L build --timeout 900 --stop-on-failure ;;
+    armhf | s390x) ctest --preset "$1" --timeout 300 --stop-on-failure ;;
     wine) bash tests/windows/wine_test.sh build/windows/app/kartyas.exe build/default/app/kartyas ;;
     wine-suite) ctest --preset windows --timeout 300 --stop-on-failure ;;
     web) KARTYAS_WEB_ENGINES=chromium timeout 900 node tests/web/page_test.mjs build/web \
@@ -559,6 +570,25 @@ plant "the program's folder fixed at games" quick cmake/packaging.cmake \
 plant "the notices installed as they are, not compressed" quick cmake/packaging.cmake \
   '                ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY-NOTICES.gz ${KARTYAS_SBOM}' \
   '                ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}'
+plant "no unwinding tables where the compiler leaves them out" armhf CMakeLists.txt \
+  '                                                 -fasynchronous-unwind-tables)' ')'
+plant "ARM's division by zero left to the compiler's library" armhf runtime/os/posix/os.cpp \
+  '#if defined(__ARM_EABI__) && !defined(__aarch64__)' '#if 0'
+plant "a walk stuck at the fault not carried on from the link register" armhf \
+  runtime/os/posix/codeloc.cpp \
+  '  const bool stuck = at + 1 >= walk.count || frames[at + 1] == frames[at];' \
+  '  const bool stuck = at + 1 > walk.count;'
+plant "ARM's link register read from the stack pointer" armhf runtime/os/linux/linux_system.cpp \
+  'return {at(m.arm_pc), m.arm_sp, at(m.arm_lr)};' 'return {at(m.arm_pc), m.arm_sp, at(m.arm_sp)};'
+plant "IBM Z's stack pointer read from the return register" s390x runtime/os/linux/linux_system.cpp \
+  'return {at(m.psw.addr), m.gregs[15], at(m.gregs[14])};' \
+  'return {at(m.psw.addr), m.gregs[14], at(m.gregs[14])};'
+plant "the toolchain's system matched against nothing" quick CMakeLists.txt \
+  '    if(KARTYAS_SYSTEM_NAME STREQUAL CMAKE_SYSTEM_NAME)' '    if(KARTYAS_SYSTEM_NAME STREQUAL "")'
+plant "only Linux installs" build cmake/packaging.cmake \
+  'elseif(KARTYAS_POSIX)
+  # A terminal game' 'elseif(KARTYAS_SYSTEM STREQUAL "linux")
+  # A terminal game'
 plant "the terminal tests' watcher ends no tmux server" tmux tests/tmux.sh \
   '        tmux -S "$socket" kill-server 2>/dev/null' '        :'
 plant "the terminal tests' watcher keeps no deadline" tmux tests/tmux.sh \

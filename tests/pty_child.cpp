@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include "system.h"
+#include "system_answers.h"
 
 PtyResult run_on_pty(const std::function<void(termios&)>& tweak,
                      const std::function<void()>& body) {

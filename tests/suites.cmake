@@ -5,7 +5,7 @@
 # started again on Windows), shell lines, streams bound to memory, the in-memory screen and the
 # recorded terminal.
 add_library(test_support STATIC capture.cpp deal_record.cpp memscreen.cpp shell_output.cpp
-                                stdin_keys_run.cpp vt_terminal.cpp)
+                                stdin_keys_run.cpp system_answers.cpp vt_terminal.cpp)
 if(KARTYAS_SYSTEM STREQUAL "windows")
   target_sources(test_support PRIVATE child_windows.cpp)
 else()

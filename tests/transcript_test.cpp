@@ -20,6 +20,7 @@
 #include "deal_tables.h"
 #include "program_pty.h"
 #include "shell_output.h"
+#include "system_answers.h"
 
 namespace {
 
@@ -253,19 +254,9 @@ struct Piped {
     }
     return text == want;
   }
-  // 1 while the program is blocked in a wait for input with no time-out (poll with -1, as
-  // Linux's /proc/PID/syscall shows the call it is blocked in), 0 while it is not, -1 where the
-  // system cannot tell.
-  int waits_for_key() const {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-    std::string nr, fds, count, timeout;
-    if (!(f >> nr >> fds >> count >> timeout)) return -1;
-#if defined(SYS_poll)
-    if (nr == std::to_string(SYS_poll)) return timeout == "0xffffffff" ? 1 : 0;  // int -1
-#endif
-    if (nr == std::to_string(SYS_ppoll)) return timeout == "0x0" ? 1 : 0;  // no time-out given
-    return 0;
-  }
+  // 1 while the program is blocked in a wait for input with no time-out, 0 while it is not, -1
+  // where the system cannot tell.
+  int waits_for_key() const { return SystemAnswers::blocked_in_endless_wait(pid); }
   void send(const std::string& bytes) {
     EXPECT_EQ(write(keys, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }

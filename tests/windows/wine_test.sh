@@ -174,11 +174,14 @@ if [ -x "$TESTS/runtime_test.exe" ] && command -v "$ADDR2LINE" >/dev/null; then
     equals "$(function_at "$at" | sed 's/(.*//')" "fail_range_in_named_function"
   check "its first back-trace line names the caller" \
     equals "$(function_at "$caller" | sed 's/(.*//')" "outer_caller_of_failure"
-  for case in "0 write_through_null" "1 fault_inside_a_c_library_call"; do
+  for case in "0 write_through_null 216" "1 fault_inside_a_c_library_call 216" "2 divide 200"; do
     set -- $case
-    report=$(child_report ErrorStop.FaultLocationNamesTheFunctionOfTheProgram "$1")
-    at=$(echo "$report" | sed -n 's/^Runtime error 216 at \$\([0-9A-F]\{8\}\)$/\1/p')
-    check "fault $2: 216, located in $2" equals "$(function_at "$at" | sed 's/(.*//')" "$2"
+    report=$(child_report ErrorStop.FaultLocationNamesTheFunctionOfTheProgramAndItsCallers "$1")
+    at=$(echo "$report" | sed -n "s/^Runtime error $3 at \\\$\([0-9A-F]\{8\}\)$/\1/p")
+    check "fault $2: $3, located in $2" equals "$(function_at "$at" | sed 's/(.*//')" "$2"
+    callers=$(echo "$report" | sed -n '3,6s/^  \$\([0-9A-F]\{8\}\)$/\1/p')
+    names=$(for c in $callers; do function_at "$c"; done)
+    check "fault $2: its callers listed" grep -q "caller_of_the_fault" <<<"$names"
   done
 else
   echo "the report's locations left out: no runtime_test.exe or no $ADDR2LINE"

@@ -1,8 +1,6 @@
-// Linux's part of the POSIX OS layer: pipe2, the registers of a fault's ucontext (for each
-// architecture Debian builds for), and the executable's program headers (dl_iterate_phdr, which
-// glibc and the other Linux C libraries have; not POSIX).
+// Linux's part of the POSIX OS layer: pipe2, and the registers of a fault's ucontext for each
+// architecture Debian builds for. Where the executable lies is ELF's (../elf/).
 #include <fcntl.h>
-#include <link.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -38,38 +36,6 @@ FaultRegisters fault_registers(const void* context) {
   (void)at;
   return {};
 #endif
-}
-
-namespace {
-
-struct Image {
-  uintptr_t base = 0, lo = UINTPTR_MAX, hi = 0;
-};
-
-int first_object(dl_phdr_info* info, size_t, void* data) {
-  // The first object reported is the executable itself; its executable segments are its code.
-  auto* image = static_cast<Image*>(data);
-  image->base = info->dlpi_addr;
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-    if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
-    const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
-    if (start < image->lo) image->lo = start;
-    if (start + ph.p_memsz > image->hi) image->hi = start + ph.p_memsz;
-  }
-  return 1;
-}
-
-}  // namespace
-
-bool find_executable(uintptr_t& base, uintptr_t& code_lo, uintptr_t& code_hi) {
-  Image image;
-  dl_iterate_phdr(first_object, &image);
-  if (image.hi == 0) return false;
-  base = image.base;
-  code_lo = image.lo;
-  code_hi = image.hi;
-  return true;
 }
 
 }  // namespace Os::System

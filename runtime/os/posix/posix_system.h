@@ -1,6 +1,7 @@
 // What the POSIX OS layer (os.cpp, codeloc.cpp in this folder) asks of the system it runs on:
-// the few things POSIX leaves to each system. Linux's are in runtime/os/linux/; a BSD or macOS
-// port gives its own in a folder of its own (PORTING.md).
+// the few things POSIX leaves to each system. Linux's are in runtime/os/linux/ and, for ELF's
+// executable, runtime/os/elf/; a BSD or macOS port gives its own in a folder of its own
+// (PORTING.md).
 #pragma once
 
 #include <cstdint>
