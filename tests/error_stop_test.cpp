@@ -21,6 +21,10 @@
 
 #include "checks.h"
 #include "child.h"
+#ifndef _WIN32
+#include "codeloc.h"
+#include "fault_site.h"
+#endif
 #include "shell_output.h"
 #include "system.h"
 #include "system_answers.h"
@@ -232,9 +236,8 @@ struct Processor {
   // __builtin_trap() is an undefined instruction (SIGILL: a fault, 216) rather than a breakpoint
   // (SIGTRAP: a debugger's signal, which ends the process as any other ending signal does).
   bool trap_is_undefined_instruction;
-  // The unwinder steps out of a C library function without unwinding tables (a system call's
-  // wrapper): a fault inside one lists the program's callers. ARM's reaches only the call's return
-  // site, in the link register.
+  // The unwinder steps out of the signal's frame and the C library: a fault inside a C library
+  // call lists the program's callers, not only the call's return site.
   bool unwinds_out_of_the_c_library;
 };
 
@@ -244,7 +247,7 @@ constexpr Processor kProcessor =
 #elif defined(__aarch64__)
     {false, false, true};  // the quotient is 0; __builtin_trap is BRK
 #elif defined(__arm__)
-    {true, true, false};
+    {true, true, true};
 #elif defined(__powerpc64__)
     // A quotient that the architecture leaves open; __builtin_trap is TW. The unwinder cannot pass
     // the signal frame that qemu-user makes, from where only the link register leads on.
@@ -412,6 +415,33 @@ TEST(ErrorStop, FaultLocationNamesTheFunctionOfTheProgramAndItsCallers) {
         << c.function << ": " << names << r.out;
   }
 }
+
+#ifndef _WIN32
+// Where the unwinder cannot step out of the signal's frame (qemu's on POWER) or out of the C
+// library, the walk does not reach the faulting instruction, or stops at it: the fault's link
+// register leads on to the program, as it holds the return site of a call that has made none.
+__attribute__((noinline)) const void* return_site() {
+  return __builtin_return_address(0);
+}
+
+TEST(ErrorStop, AWalkThatCannotLeaveTheFaultGoesOnFromItsLinkRegister) {
+  const ChildResult r = run_child([] {
+    start();
+    const char outside = 0;  // on the stack: no code of the program's
+    const void* fault = &outside;
+    const void* link = return_site();
+    Runtime::CodeLoc::note_fault_site(fault, link);
+    std::printf("%d%d", Runtime::CodeLoc::inside_image(fault) == link,
+                Runtime::CodeLoc::inside_image(link) == link);
+    std::fflush(stdout);
+    Runtime::CodeLoc::note_fault_site(fault, nullptr);  // no link register: nothing to go on
+    std::printf("%d", Runtime::CodeLoc::inside_image(fault) == fault);
+    std::fflush(stdout);
+    _exit(0);
+  });
+  EXPECT_EQ(r.out, "111");
+}
+#endif
 
 #ifdef _WIN32
 // A fault that system code raises and handles itself is none of the program's: a probe of a bad

@@ -574,12 +574,15 @@ plant "no unwinding tables where the compiler leaves them out" armhf CMakeLists.
   '                                                 -fasynchronous-unwind-tables)' ')'
 plant "ARM's division by zero left to the compiler's library" armhf runtime/os/posix/os.cpp \
   '#if defined(__ARM_EABI__) && !defined(__aarch64__)' '#if 0'
-plant "a walk stuck at the fault not carried on from the link register" armhf \
+plant "a walk stuck at the fault not carried on from the link register" quick \
   runtime/os/posix/codeloc.cpp \
-  '  const bool stuck = at + 1 >= walk.count || frames[at + 1] == frames[at];' \
-  '  const bool stuck = at + 1 > walk.count;'
-plant "ARM's link register read from the stack pointer" armhf runtime/os/linux/linux_system.cpp \
-  'return {at(m.arm_pc), m.arm_sp, at(m.arm_lr)};' 'return {at(m.arm_pc), m.arm_sp, at(m.arm_sp)};'
+  '  const bool stuck = at + 1 >= walk.count;' '  const bool stuck = at + 1 > walk.count;'
+plant "a walk that never reached the fault not carried on" quick runtime/os/posix/codeloc.cpp \
+  '  while (at < walk.count && frames[at] != g_fault_pc) ++at;' \
+  '  while (at < walk.count && frames[at] != g_fault_pc) ++at;
+  if (at == walk.count) return walk.count;'
+equivalent "a processor's link register read from another register" \
+  "the link register is read only where the unwinder cannot leave the fault: under qemu on POWER, which CI does not run (tried by hand there); on amd64, arm64, armhf and s390x the walk passes the signal's frame and the C library"
 plant "IBM Z's stack pointer read from the return register" s390x runtime/os/linux/linux_system.cpp \
   'return {at(m.psw.addr), m.gregs[15], at(m.gregs[14])};' \
   'return {at(m.psw.addr), m.gregs[14], at(m.gregs[14])};'

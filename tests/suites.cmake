@@ -46,6 +46,10 @@ if(KARTYAS_SYSTEM STREQUAL "windows")
 else()
   # The locations are read by the addr2line of the target's binutils (a cross build's own).
   target_compile_definitions(runtime_test PRIVATE KARTYAS_ADDR2LINE="${CMAKE_ADDR2LINE}")
+  # Where the POSIX fault handler tells the stack walk what it knows of the fault.
+  if(KARTYAS_POSIX)
+    target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/runtime/os/posix)
+  endif()
 endif()
 kartyas_add_test(random_test LIBS runtime SOURCES random_test.cpp)
 kartyas_add_test(cards_test LIBS cards SOURCES cards_test.cpp)

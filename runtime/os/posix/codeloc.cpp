@@ -38,20 +38,22 @@ void note_fault_site(const void* pc, const void* link) {
   g_fault_link = link;
 }
 
-// The return addresses of the calls on the stack, innermost first.
+// The return addresses of the calls on the stack, innermost first. The last two places are kept
+// for the fault's own, below.
 int walk_stack(void** frames, int max) {
-  Walk walk{frames, max, 0};
+  if (max < 2) return 0;
+  Walk walk{frames, max - 2, 0};
   _Unwind_Backtrace(record_frame, &walk);
-  // ARM's unwinder cannot step out of a function without unwinding tables, as the C library's
-  // system call wrappers are: the walk ends at the faulting instruction, or gives it again and
-  // again. Some cannot pass the signal's frame at all (qemu's on POWER), and never reach it. The
-  // fault's link register then holds the return site of a function that has called nothing,
-  // which a system call's wrapper is.
+  // An unwinder may not step out of a function without unwinding tables, as the C library's
+  // system call wrappers may be, and end the walk at the faulting instruction; or not pass the
+  // signal's frame at all (qemu's on POWER) and never reach it. The fault's link register then
+  // holds the return site of a function that has called nothing, which a system call's wrapper
+  // is.
   if (g_fault_pc == nullptr) return walk.count;
   int at = 0;
   while (at < walk.count && frames[at] != g_fault_pc) ++at;
-  const bool stuck = at + 1 >= walk.count || frames[at + 1] == frames[at];
-  if (stuck && at + 2 <= max) {
+  const bool stuck = at + 1 >= walk.count;
+  if (stuck) {
     frames[at] = const_cast<void*>(g_fault_pc);
     frames[at + 1] = const_cast<void*>(g_fault_link);
     walk.count = g_fault_link != nullptr ? at + 2 : at + 1;
@@ -62,8 +64,8 @@ int walk_stack(void** frames, int max) {
 void init() {
   if (g_ready) return;
   if (!Os::System::find_executable(g_base, g_lo, g_hi)) g_base = g_lo = g_hi = 0;
-  void* warm[2];
-  walk_stack(warm, 2);  // the first walk sets up the unwinder's caches
+  void* warm[4];
+  walk_stack(warm, 4);  // the first walk sets up the unwinder's caches
   g_ready = true;
 }
 
