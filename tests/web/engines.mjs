@@ -6,8 +6,9 @@
 // launch({ headed, args }) starts an engine; headed, it shows a window on $DISPLAY (WebKit's always
 // does); args are more command-line options (Chromium's). An engine: { name, open(url, view) -> page, close(), can }, view = { width, height, scale,
 // touch, javaScript (false: scripts off), init (a function run in the page before its scripts),
-// media ({ media: 'print', forcedColors: 'active' }) }. `can` tells which of javaScript, init and
-// media the engine's driver can give; a check that needs one the engine lacks says so instead.
+// media ({ media: 'print', forcedColors: 'active' }) }. `can` tells which of javaScript, init,
+// media and gestures (touch(points), pinch(x, y, scale), swipe(x, y, dy) on a page) the engine's
+// driver can give; a check that needs one the engine lacks says so instead.
 // A page: evaluate(fn, arg), press(key), type(text), click(x, y), tap(selector), resize(view),
 // messages() (console errors and warnings, uncaught errors), accessibleText(),
 // description(role, name) (the accessible description of a node, where the engine's tree can be
@@ -79,7 +80,7 @@ async function launchChromium(options = {}) {
   });
   return {
     name: 'chromium',
-    can: { javaScript: true, init: true, media: true },
+    can: { javaScript: true, init: true, media: true, gestures: true },
     async open(url, view = {}) {
       const context = await browser.newContext({
         viewport: { width: view.width || 1280, height: view.height || 720 },
@@ -98,6 +99,25 @@ async function launchChromium(options = {}) {
         type: (text) => page.keyboard.type(text),
         click: (x, y) => page.mouse.click(x, y),
         tap: (selector) => page.tap(selector),
+        // Touch gestures as the browser's input makes them: fingers down together and up
+        // together at [x, y] points; a pinch at (x, y) by a scale; a swipe from (x, y) by dy.
+        async touch(points) {
+          const cdp = await context.newCDPSession(page);
+          const touchPoints = points.map(([x, y], id) => ({ x, y, id }));
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+          await cdp.detach();
+        },
+        async pinch(x, y, scaleFactor) {
+          const cdp = await context.newCDPSession(page);
+          await cdp.send('Input.synthesizePinchGesture', { x, y, scaleFactor, gestureSourceType: 'touch' });
+          await cdp.detach();
+        },
+        async swipe(x, y, yDistance) {
+          const cdp = await context.newCDPSession(page);
+          await cdp.send('Input.synthesizeScrollGesture', { x, y, yDistance, gestureSourceType: 'touch' });
+          await cdp.detach();
+        },
         resize: (v) => page.setViewportSize({ width: v.width, height: v.height }),
         messages: () => messages,
         // What the browser's accessibility tree holds, as assistive technology reads it.

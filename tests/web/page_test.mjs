@@ -668,8 +668,12 @@ async function savedPenAndEnd(engine) {
   equals('a saved page: one terminal, one keyboard input, one announcement', await page.evaluate(() =>
     ['.xterm', '.xterm-helper-textarea', '.xterm-accessibility', '#announce']
       .map((sel) => document.querySelectorAll(sel).length)), [1, 1, 1, 1]);
-  await page.evaluate(() => document.getElementById('terminal').dispatchEvent(
-    new PointerEvent('pointerup', { pointerType: 'pen', bubbles: true })));
+  await page.evaluate(() => {
+    const terminal = document.getElementById('terminal');
+    for (const type of ['pointerdown', 'pointerup']) {
+      terminal.dispatchEvent(new PointerEvent(type, { pointerType: 'pen', bubbles: true }));
+    }
+  });
   check('a pen\'s tap deals the next card', await waitForStep(page, 2));
   await page.type('k'.repeat(WHOLE - 1));
   equals('the rest of a whole run ends it', await waitForStatus(page), endLine(0));
@@ -699,8 +703,8 @@ async function accessibilityRules(engine) {
   await page.close();
 }
 
-// On a phone the terminal is made for the screen: the program's lines are all shorter than 50
-// columns, so a narrow one gets 50 to 80 columns in a legible font (12 pixels or more) and as
+// On a phone the terminal is made for the screen: the program's widest line is 47 columns, so a
+// narrow one gets 47 to 80 columns in a legible font (12 pixels or more) and as
 // many rows as fill it. A tap anywhere on the page, the terminal, the line under it or the empty
 // space below, is one ordinary key.
 async function aPhone(engine) {
@@ -711,8 +715,8 @@ async function aPhone(engine) {
   const at = (step) => windowAt(step, size.rows);
   check('on a phone: step 1 shown', await waitForScreen(page, at(1)), JSON.stringify(size));
   if (await page.evaluate(() => matchMedia('(pointer: coarse)').matches)) {
-    check('on a phone: 50 to 80 columns in a font of 12 pixels or more',
-      size.columns >= 50 && size.columns <= 80 && size.font >= 12, JSON.stringify(size));
+    check('on a phone: 47 to 80 columns in a font of 12 pixels or more',
+      size.columns >= 47 && size.columns <= 80 && size.font >= 12, JSON.stringify(size));
     const layout = await page.evaluate(() => {
       const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
       const doc = document.documentElement;
@@ -732,6 +736,129 @@ async function aPhone(engine) {
   check('a tap on the line under it deals the next', await waitForScreen(page, at(3)));
   await page.tap('#version');
   check('and a tap on the space below that the next', await waitForScreen(page, at(4)));
+  await page.close();
+}
+
+// A phone held any way: the text stays legible (12 pixels or more wherever the program's widest
+// line, 47 columns, fits in that: 360 pixels wide and up) as the phone is turned either way and
+// as an on-screen keyboard takes half the height; the widest line is on the screen, and so is the
+// latest step, the page scrolling to the cursor's row where the rows no longer fit. At the start
+// the rows fill the screen in the font used, and a landscape phone uses its width.
+const WIDEST = 47;
+async function phonesHeldAnyWay(engine) {
+  group = 'any window';
+  const measure = (widest) => {
+    const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const size = window.kartyasPage.size();
+    const rows = document.querySelector('#terminal .xterm-rows');
+    const cursor = rows.children[window.kartyasPage.cursor()].getBoundingClientRect();
+    const view = window.visualViewport;
+    const doc = document.documentElement;
+    return {
+      font: size.font, columns: size.columns, rows: size.rows,
+      widestRight: Math.round(screen.left + screen.width / size.columns * widest),
+      left: Math.round(screen.left), right: Math.round(screen.right),
+      width: doc.clientWidth, height: doc.clientHeight, rowHeight: screen.height / size.rows,
+      // The screen's height left blank below the page's last line.
+      blank: Math.round(doc.clientHeight -
+        document.getElementById('version').getBoundingClientRect().bottom),
+      cursorInView: cursor.top >= view.offsetTop - 1 &&
+        cursor.bottom <= view.offsetTop + view.height + 1,
+    };
+  };
+  const phones = [[390, 844], [360, 800], [412, 915], [320, 568], [768, 1024]];
+  for (const [narrow, long] of phones) {
+    for (const [w, h] of [[narrow, long], [long, narrow]]) {
+      const what = `${w}x${h}`;
+      const page = await engine.open(fromDisk('kartyas.html'), { width: w, height: h, touch: true });
+      await until(page, () => window.kartyasPage !== undefined);
+      if (!await page.evaluate(() => matchMedia('(pointer: coarse)').matches)) {
+        left(engine, 'a phone held any way: its driver gives touch events but no coarse pointer');
+        await page.close();
+        return;
+      }
+      const size = await page.evaluate(() => window.kartyasPage.size());
+      const at = (step) => windowAt(step, size.rows);
+      check(`${what}: step 1 shown`, await waitForScreen(page, at(1)));
+      const start = await page.evaluate(measure, WIDEST);
+      check(`${what}: every column on the screen`, start.left >= 0 && start.right <= start.width,
+        JSON.stringify(start));
+      if (w >= 360) check(`${what}: 12 pixels or more`, start.font >= 12, JSON.stringify(start));
+      if (start.rows > 25) {
+        check(`${what}: as many rows as fill the screen in that font`,
+          Math.abs(start.blank) < start.rowHeight * 2, JSON.stringify(start));
+      }
+      if (w > h) {
+        check(`${what}: the width used, 80 columns or nine tenths of it`,
+          start.columns === 80 || start.right - start.left > start.width * 0.9, JSON.stringify(start));
+      }
+      for (const [posture, view, step] of [
+        ['turned', { width: h, height: w }, 2],
+        ['turned back', { width: w, height: h }, 3],
+        ['with a keyboard up', { width: w, height: Math.round(h * 0.5) }, 4],
+        ['the keyboard down', { width: w, height: h }, 5],
+      ]) {
+        await page.resize(view);
+        await until(page, () => new Promise((resolve) =>
+          requestAnimationFrame(() => setTimeout(() => resolve(true), 50))));
+        await page.press('x');
+        check(`${what} ${posture}: the next step shown`, await waitForScreen(page, at(step)));
+        // The cursor's row is brought into view once the step is drawn.
+        await until(page, (widest) => {
+          const rows = document.querySelector('#terminal .xterm-rows');
+          const r = rows.children[window.kartyasPage.cursor()].getBoundingClientRect();
+          const view = window.visualViewport;
+          return r.top >= view.offsetTop - 1 && r.bottom <= view.offsetTop + view.height + 1;
+        }, WIDEST);
+        const got = await page.evaluate(measure, WIDEST);
+        if (view.width >= 360) {
+          check(`${what} ${posture}: 12 pixels or more`, got.font >= 12, JSON.stringify(got));
+        }
+        check(`${what} ${posture}: the widest line on the screen`,
+          got.left >= 0 && got.widestRight <= got.width + 1, JSON.stringify(got));
+        check(`${what} ${posture}: the latest step's cursor row in view`, got.cursorInView,
+          JSON.stringify(got));
+      }
+      await page.close();
+    }
+  }
+}
+
+// Touches on a phone: one step a tap however many fingers; a pinch and a swipe deal nothing;
+// quick taps are no double click, and select nothing.
+async function touches(engine) {
+  group = 'keys from anywhere';
+  if (!engine.can.gestures) {
+    left(engine, 'touch gestures: its driver cannot make them');
+    return;
+  }
+  const page = await engine.open(fromDisk('kartyas.html'), { width: 390, height: 844, touch: true });
+  await until(page, () => window.kartyasPage !== undefined);
+  const size = await page.evaluate(() => window.kartyasPage.size());
+  const at = (step) => windowAt(step, size.rows);
+  check('a phone: step 1 shown', await waitForScreen(page, at(1)));
+  // Whatever the page does with a touch is done once the frame after it is drawn.
+  const settle = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+    setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 50)), 0))));
+  await page.touch([[100, 300], [200, 300]]);
+  check('a tap with two fingers deals one step', await waitForScreen(page, at(2)));
+  await settle();
+  equals('and no more', await rows(page), at(2));
+  await page.pinch(200, 400, 2);
+  await settle();
+  equals('a pinch deals nothing', await rows(page), at(2));
+  await page.swipe(200, 600, -200);
+  await settle();
+  equals('a swipe deals nothing', await rows(page), at(2));
+  await page.touch([[150, 300], [200, 300], [250, 300]]);
+  check('a tap with three fingers deals one step', await waitForScreen(page, at(3)));
+  await page.tap('#terminal');
+  await page.tap('#terminal');
+  check('two quick taps deal two steps', await waitForScreen(page, at(5)));
+  await settle();
+  equals('and select nothing, in the page or the terminal', await page.evaluate(() =>
+    [window.getSelection().toString(), document.querySelectorAll('#terminal .xterm-selection *').length]),
+  ['', 0]);
   await page.close();
 }
 
@@ -866,6 +993,8 @@ for (const name of wanted) {
     await textWithoutAKey(engine);
     await anyWindow(engine);
     if (name !== 'webkit') await aPhone(engine);
+    if (name !== 'webkit') await phonesHeldAnyWay(engine);
+    await touches(engine);
     await screenReader(engine);
     await browsersOwnKeys(engine);
     await announcements(engine);

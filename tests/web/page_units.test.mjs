@@ -25,7 +25,8 @@ function loadKeys() {
     clearTimeout,
   });
   vm.runInContext(source, context, { filename: 'keys.js' });
-  return { keyQueue: context.keyQueue, browsersKey: context.browsersKey, timers };
+  return { keyQueue: context.keyQueue, browsersKey: context.browsersKey,
+    tapGesture: context.tapGesture, timers };
 }
 
 // Whether a promise has settled, after the callbacks already due have run.
@@ -171,4 +172,58 @@ describe('the browser\'s own keys', () => {
       assert.equal(browsersKey(e), theirs);
     });
   }
+});
+
+// A touch as its events, on a clock the test gives: [what, finger, x, y, ms], what being down,
+// move, up, cancel or menu (the browser's context menu of a long press).
+function touch(events) {
+  const g = loadKeys().tapGesture();
+  let taps = 0;
+  for (const [what, pointerId, clientX, clientY, timeStamp] of events) {
+    const e = { pointerId, clientX, clientY, timeStamp };
+    if (what === 'up') {
+      if (g.up(e)) taps++;
+    } else {
+      g[what](e);
+    }
+  }
+  return taps;
+}
+
+describe('a touch', () => {
+  it('is one tap whatever the number of fingers, and none once moved, held or taken', () => {
+    for (const [what, events, taps] of [
+      ['a tap', [['down', 1, 100, 100, 0], ['up', 1, 100, 100, 80]], 1],
+      ['a finger that moved 10 pixels each way', [['down', 1, 100, 100, 0],
+        ['move', 1, 110, 90, 40], ['up', 1, 110, 90, 80]], 1],
+      ['two fingers down and up together', [['down', 1, 100, 100, 0], ['down', 2, 200, 100, 5],
+        ['up', 1, 100, 100, 80], ['up', 2, 200, 100, 85]], 1],
+      ['three fingers, one up before the last down', [['down', 1, 100, 100, 0],
+        ['down', 2, 150, 100, 5], ['up', 1, 100, 100, 10], ['down', 3, 200, 100, 15],
+        ['up', 2, 150, 100, 80], ['up', 3, 200, 100, 90]], 1],
+      ['a finger that moved 11 pixels: a swipe', [['down', 1, 100, 100, 0],
+        ['move', 1, 100, 111, 40], ['up', 1, 100, 100, 80]], 0],
+      ['a finger up 11 pixels away', [['down', 1, 100, 100, 0], ['up', 1, 89, 100, 80]], 0],
+      ['a pinch: two fingers apart', [['down', 1, 100, 100, 0], ['down', 2, 200, 100, 0],
+        ['move', 1, 60, 100, 50], ['move', 2, 240, 100, 50], ['up', 1, 60, 100, 90],
+        ['up', 2, 240, 100, 90]], 0],
+      ['taken by the browser for a scroll', [['down', 1, 100, 100, 0],
+        ['cancel', 1, 100, 100, 30]], 0],
+      ['one finger of two taken', [['down', 1, 100, 100, 0], ['down', 2, 200, 100, 0],
+        ['cancel', 2, 200, 100, 30], ['up', 1, 100, 100, 60]], 0],
+      ['held 499 ms', [['down', 1, 100, 100, 1000], ['up', 1, 100, 100, 1499]], 1],
+      ['held 500 ms: a long press', [['down', 1, 100, 100, 1000], ['up', 1, 100, 100, 1500]], 0],
+      ['with the context menu of a long press', [['down', 1, 100, 100, 0],
+        ['menu', 0, 0, 0, 300], ['up', 1, 100, 100, 320]], 0],
+      ['a context menu before the touch', [['menu', 0, 0, 0, 0], ['down', 1, 100, 100, 10],
+        ['up', 1, 100, 100, 60]], 1],
+      ['a swipe, then a tap', [['down', 1, 100, 100, 0], ['move', 1, 100, 200, 40],
+        ['up', 1, 100, 200, 80], ['down', 2, 100, 100, 200], ['up', 2, 100, 100, 260]], 1],
+      ['two taps in a row', [['down', 1, 100, 100, 0], ['up', 1, 100, 100, 50],
+        ['down', 2, 100, 100, 100], ['up', 2, 100, 100, 150]], 2],
+      ['an up without its down', [['up', 7, 100, 100, 0]], 0],
+    ]) {
+      assert.equal(touch(events), taps, what);
+    }
+  });
 });

@@ -47,6 +47,7 @@ window.kartyasPage = {
   },
   line: lineText,
   size: function () { return { columns: term.cols, rows: term.rows, font: term.options.fontSize }; },
+  cursor: function () { return term.buffer.active.cursorY; },
 };
 
 // At a key wait: everything written is on the screen; it is announced and kept in view, once the

@@ -81,19 +81,80 @@ function keyQueue() {
   };
 }
 
-// ---- Where keys come from: the terminal's bytes; a tap or a pen's touch anywhere on a touch
-// screen, where there may be no keyboard, is one ordinary key (Enter). A click anywhere on the
-// page keeps the keys going to the terminal, and a key typed while something else has the focus
-// is handed to it. The browser's own keys are never taken.
+// ---- A tap anywhere on a touch screen, where there may be no keyboard, is one ordinary key
+// (Enter). A touch runs from its first finger (or pen) down to its last one up, and is a tap
+// however many fingers it had, if none of them moved further than a tap may, it was not held as
+// long as a long press, and the browser took none of it for its own gestures: a scroll or a
+// pinch (pointercancel, or fingers that moved), a long press (its context menu). The time is the
+// events' own (timeStamp), so that what a touch was does not depend on when this script runs.
+function tapGesture() {
+  const SLOP = 10;  // CSS pixels: how far a finger may move in a tap
+  const LONG = 500;  // ms: a touch held as long as this is a long press, as phones count one
+  const down = new Map();  // each finger down: where it touched
+  let start = 0;
+  let tap = false;
+  const moved = function (e) {
+    const at = down.get(e.pointerId);
+    return Math.abs(e.clientX - at.x) > SLOP || Math.abs(e.clientY - at.y) > SLOP;
+  };
+  return {
+    touching: function () { return down.size > 0; },
+    down: function (e) {
+      if (down.size === 0) {
+        tap = true;
+        start = e.timeStamp;
+      }
+      down.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    },
+    move: function (e) {
+      if (down.has(e.pointerId) && moved(e)) tap = false;
+    },
+    cancel: function (e) {
+      if (down.delete(e.pointerId)) tap = false;
+    },
+    menu: function () {
+      if (down.size > 0) tap = false;
+    },
+    // True when the last finger is up and the touch was a tap.
+    up: function (e) {
+      if (!down.has(e.pointerId)) return false;
+      if (moved(e) || e.timeStamp - start >= LONG) tap = false;
+      down.delete(e.pointerId);
+      return down.size === 0 && tap;
+    },
+  };
+}
+
+// Taps as keys. Touches reach nothing else of the page as mouse events: two quick taps are no
+// double click that selects a word, and a tap keeps the keys going to the terminal.
+function tapKeys(term, keys) {
+  const gesture = tapGesture();
+  const touch = function (e) { return e.pointerType === 'touch' || e.pointerType === 'pen'; };
+  document.addEventListener('pointerdown', function (e) {
+    if (!touch(e)) return;
+    gesture.down(e);
+    e.preventDefault();  // no mouse events made of it
+  });
+  document.addEventListener('pointermove', function (e) { if (touch(e)) gesture.move(e); });
+  document.addEventListener('pointercancel', function (e) { if (touch(e)) gesture.cancel(e); });
+  document.addEventListener('contextmenu', function () { gesture.menu(); });
+  document.addEventListener('pointerup', function (e) {
+    if (!touch(e) || !gesture.up(e)) return;
+    term.focus();
+    keys.push([13]);
+  });
+}
+
+// ---- Where keys come from: the terminal's bytes, and taps. A click anywhere on the page keeps
+// the keys going to the terminal, and a key typed while something else has the focus is handed
+// to it. The browser's own keys are never taken.
 function connectKeys(term, keys) {
   const encoder = new TextEncoder();
   term.onData(function (data) { keys.push(encoder.encode(data)); });
   term.onBinary(function (data) {
     keys.push(Array.prototype.map.call(data, function (c) { return c.charCodeAt(0) & 255; }));
   });
-  document.addEventListener('pointerup', function (e) {
-    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);
-  });
+  tapKeys(term, keys);
   // Screen-reader support leaves text inserted without a key press (an input method's commit,
   // an on-screen keyboard) to the page: it is typed all the same, once. Before that support is
   // on (the start's first task), the terminal types it itself.
