@@ -424,22 +424,36 @@ __attribute__((noinline)) const void* return_site() {
   return __builtin_return_address(0);
 }
 
+__attribute__((noinline)) int walk_from_here(void** frames, int max) {
+  const int n = Runtime::CodeLoc::walk_stack(frames, max);
+  asm volatile("");
+  return n;
+}
+
 TEST(ErrorStop, AWalkThatCannotLeaveTheFaultGoesOnFromItsLinkRegister) {
   const ChildResult r = run_child([] {
     start();
     const char outside = 0;  // on the stack: no code of the program's
     const void* fault = &outside;
     const void* link = return_site();
+    // Never reached by the walk.
     Runtime::CodeLoc::note_fault_site(fault, link);
     std::printf("%d%d", Runtime::CodeLoc::inside_image(fault) == link,
                 Runtime::CodeLoc::inside_image(link) == link);
-    std::fflush(stdout);
     Runtime::CodeLoc::note_fault_site(fault, nullptr);  // no link register: nothing to go on
     std::printf("%d", Runtime::CodeLoc::inside_image(fault) == fault);
+    // The walk ending at the fault: here, a walk with room for two frames of its own.
+    Runtime::CodeLoc::note_fault_site(nullptr, nullptr);  // no fault: the walk as it is
+    void* frames[4];
+    const int n = walk_from_here(frames, 4);
+    Runtime::CodeLoc::note_fault_site(frames[n - 1], link);
+    void* again[4];
+    const int m = walk_from_here(again, 4);
+    std::printf("%d%d", m == n + 1, again[m - 1] == link);
     std::fflush(stdout);
     _exit(0);
   });
-  EXPECT_EQ(r.out, "111");
+  EXPECT_EQ(r.out, "11111");
 }
 #endif
 
