@@ -13,7 +13,7 @@ import zlib, { brotliCompressSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 import { scriptInAscii, styleInAscii } from '../platforms/web/ascii_page.mjs';
-import { firstNewLine, lastLine, windowAt } from '../tests/web/record.mjs';
+import { firstNewLine, lastLine, linesBefore, windowAt } from '../tests/web/record.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
@@ -67,7 +67,17 @@ row('the program\'s share (WebAssembly, script)', own);
 // Step 1's last line, from the deal's record.
 const STEP_ONE = lastLine(1);
 const probe = (stepOne) => {
-  window.kartyasBench = { shown: {}, watch: [stepOne], tasks: [] };
+  window.kartyasBench = { shown: {}, watch: [stepOne], tasks: [], lcp: null };
+  // The largest contentful paint so far: its time and what it painted.
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      const el = e.element;
+      const what = el ? el.id ? `#${el.id}` : el.className ? `.${String(el.className).split(' ')[0]}` :
+        el.tagName.toLowerCase() : '?';
+      const inTerminal = el !== null && el.closest('#terminal') !== null;
+      window.kartyasBench.lcp = { t: e.startTime, what: inTerminal ? `the terminal (${what})` : what };
+    }
+  }).observe({ type: 'largest-contentful-paint', buffered: true });
   // The main thread's long tasks (50 ms and more), from the start.
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) window.kartyasBench.tasks.push([e.startTime, e.duration]);
@@ -95,72 +105,99 @@ const context = await browser.newContext();
 await context.addInitScript(probe, STEP_ONE);
 
 // The same xterm.js, set up as the page sets it up, writing the same first screen (step 1's window,
-// as the deal's record gives it): the floor of any page that shows it.
-const xterm = xtermDir;
+// as the deal's record gives it), and on a key the text that step 2 adds: the floor of any page
+// that shows them. Like the page: all ASCII (xterm.js and the texts with every other character
+// an escape), and laid out for a phone's width where there is one (the viewport meta).
 const firstScreen = windowAt(1, 25).join('\r\n').replace(/(\r\n)+$/, '');
+const stepTwo = '\r\n' + linesBefore(2).map((l) => l.replace(/^\f/, '\x1b[H\x1b[2J')).join('\r\n');
+const asciiString = (text) => JSON.stringify(text).replace(/[\u007f-\uffff]/g,
+  (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
 const baselineFile = path.join(buildDir, 'bench_baseline.html');
-writeFileSync(baselineFile, `<!doctype html><html><head><meta charset="utf-8">
-<style>${readFileSync(path.join(xterm, 'css', 'xterm.css'), 'utf8')}</style></head>
+writeFileSync(baselineFile, `<!doctype html><html lang="hu"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>xterm.js</title>
+<style>${xtermCss}</style></head>
 <body><div id="terminal"></div>
-<script>${readFileSync(path.join(xterm, 'lib', 'xterm.js'), 'utf8').replace(/\/\/# sourceMappingURL=.*$/m, '')}</script>
+<script>${xtermJs}</script>
 <script>
   var term = new Terminal({ cols: 80, rows: 25, scrollback: 1000, fontSize: 16,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace' });
   term.open(document.getElementById('terminal'));
   term.focus();
-  term.write(${JSON.stringify(firstScreen)});
+  term.write(${asciiString(firstScreen)});
+  var next = ${asciiString(stepTwo)};
+  term.onData(function () { term.write(next); next = ''; });
 </script></body></html>`);
+for (const [name, text] of [['the floor', readFileSync(baselineFile)]]) {
+  if (/[^\x00-\x7f]/.test(text.toString('latin1'))) throw new Error(`${name}: not all ASCII`);
+}
 
-// The processor slowed down this many times, as Lighthouse's mobile profile does
-// (KARTYAS_BENCH_THROTTLE; 1 by default): a slow or loaded machine's start-up.
-const THROTTLE = Number(process.env.KARTYAS_BENCH_THROTTLE || 1);
-// A load: the time to step 1's last line, and the long tasks until a second after it: the
-// longest, and the total blocking time (each task's time past 50 ms).
-async function load(file) {
+// The processor slowed down as many times as Lighthouse's mobile profile does, and not at all
+// (KARTYAS_BENCH_THROTTLE: a list, "1,4" by default): a slow or loaded machine's start-up beside
+// a quick one's.
+const THROTTLES = (process.env.KARTYAS_BENCH_THROTTLE || '1,4').split(',').map(Number);
+const STEP_TWO = firstNewLine(2);
+// A load: the time to step 1's last line, the largest contentful paint, the long tasks until a
+// second after step 1 (the longest, and the total blocking time: each task's time past 50 ms),
+// then a key: the time from the press to step 2's first line.
+async function load(file, throttle) {
   const p = await context.newPage();
-  if (THROTTLE > 1) {
+  if (throttle > 1) {
     const cdp = await context.newCDPSession(p);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLE });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   }
   await p.goto(pathToFileURL(file).href);
   await p.waitForFunction((t) => window.kartyasBench.shown[t] !== undefined, STEP_ONE);
   const t = await p.evaluate((t) => window.kartyasBench.shown[t], STEP_ONE);
   await p.waitForTimeout(1000);
-  const tasks = await p.evaluate(() => window.kartyasBench.tasks);
+  const { tasks, lcp } = await p.evaluate(() => window.kartyasBench);
+  await p.evaluate((t) => { window.kartyasBench.watch.push(t); }, STEP_TWO);
+  const pressed = await p.evaluate(() => performance.now());
+  await p.keyboard.press('x');
+  await p.waitForFunction((t) => window.kartyasBench.shown[t] !== undefined, STEP_TWO);
+  const key = await p.evaluate((t) => window.kartyasBench.shown[t], STEP_TWO) - pressed;
   await p.close();
   const longest = Math.max(0, ...tasks.map(([, d]) => d));
   const blocking = tasks.reduce((sum, [, d]) => sum + Math.max(0, d - 50), 0);
-  return { t, longest, blocking };
+  return { t, lcp: lcp ? lcp.t : NaN, lcpWhat: lcp ? lcp.what : 'none', key, longest, blocking };
 }
 
-// ---- 2: navigation start to step 1's last line on the screen -------------------------------------------------
-// KARTYAS_BENCH_LOADS loads of each page (10 by default); KARTYAS_BENCH_BEFORE names an earlier
-// build's kartyas.html, loaded in turn with the others so that a change is measured side by side.
+// ---- 2: navigation start to step 1's last line on the screen, the largest paint, a key --------
+// KARTYAS_BENCH_LOADS loads of each page at each speed (10 by default); KARTYAS_BENCH_BEFORE
+// names an earlier build's kartyas.html, loaded in turn with the others so that a change is
+// measured side by side.
 
 const LOADS = Number(process.env.KARTYAS_BENCH_LOADS || 10);
 const beforeFile = process.env.KARTYAS_BENCH_BEFORE;
-const pageLoads = [];
-const baseLoads = [];
-const beforeLoads = [];
-for (let i = 0; i < LOADS; i++) {  // in turn, so that each meets the same load on the machine
-  pageLoads.push(await load(pageFile));
-  baseLoads.push(await load(baselineFile));
-  if (beforeFile) beforeLoads.push(await load(path.resolve(beforeFile)));
-}
 const m = (loads, k) => median(loads.map((l) => l[k]));
-const mp = m(pageLoads, 't');
-const mb = m(baseLoads, 't');
-console.log(`2. (processor ${THROTTLE}x slower) ` +
-  `Navigation start to step 1's last line on the screen, median of ${LOADS} loads: kartyas.html %s ms,` +
-  ' xterm.js alone %s ms, ratio %s (target <= 1.15)', mp.toFixed(1), mb.toFixed(1), (mp / mb).toFixed(2));
-console.log('   the start-up\'s longest task: kartyas.html %s ms, xterm.js alone %s ms;' +
-  ' total blocking time: %s ms and %s ms (medians)', m(pageLoads, 'longest').toFixed(0),
-  m(baseLoads, 'longest').toFixed(0), m(pageLoads, 'blocking').toFixed(0),
-  m(baseLoads, 'blocking').toFixed(0));
-if (beforeFile) {
-  console.log('   the earlier page: step 1 %s ms, longest task %s ms, total blocking time %s ms',
-    m(beforeLoads, 't').toFixed(1), m(beforeLoads, 'longest').toFixed(0),
-    m(beforeLoads, 'blocking').toFixed(0));
+const most = (loads, k) => {
+  const counts = {};
+  for (const l of loads) counts[l[k]] = (counts[l[k]] || 0) + 1;
+  return Object.entries(counts).sort((x, y) => y[1] - x[1]).map(([w, n]) => `${w} ${n}/${loads.length}`)[0];
+};
+console.log(`2. Medians of ${LOADS} loads of each page, in turn: kartyas.html against xterm.js alone` +
+  ' (the floor: the same screen, ASCII, the viewport meta)');
+console.log('   %s %s %s %s %s %s', 'processor'.padEnd(10), 'page'.padEnd(14), 'step 1 ms'.padStart(10),
+  'LCP ms'.padStart(8), 'key ms'.padStart(7), 'largest paint; longest task, blocking time');
+for (const throttle of THROTTLES) {
+  const pageLoads = [];
+  const baseLoads = [];
+  const beforeLoads = [];
+  for (let i = 0; i < LOADS; i++) {  // in turn, so that each meets the same load on the machine
+    pageLoads.push(await load(pageFile, throttle));
+    baseLoads.push(await load(baselineFile, throttle));
+    if (beforeFile) beforeLoads.push(await load(path.resolve(beforeFile), throttle));
+  }
+  const line = (name, loads) => console.log('   %s %s %s %s %s %s; %s ms, %s ms', `${throttle}x`.padEnd(10),
+    name.padEnd(14), m(loads, 't').toFixed(1).padStart(10), m(loads, 'lcp').toFixed(1).padStart(8),
+    m(loads, 'key').toFixed(1).padStart(7), most(loads, 'lcpWhat'), m(loads, 'longest').toFixed(0),
+    m(loads, 'blocking').toFixed(0));
+  line('kartyas.html', pageLoads);
+  line('the floor', baseLoads);
+  if (beforeFile) line('the earlier', beforeLoads);
+  console.log('   %s ratios to the floor: step 1 %s (target <= 1.10), LCP %s, key %s', `${throttle}x`.padEnd(10),
+    (m(pageLoads, 't') / m(baseLoads, 't')).toFixed(2), (m(pageLoads, 'lcp') / m(baseLoads, 'lcp')).toFixed(2),
+    (m(pageLoads, 'key') / m(baseLoads, 'key')).toFixed(2));
 }
 
 // ---- 3: script time during a key wait -----------------------------------------------------------

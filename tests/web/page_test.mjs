@@ -16,7 +16,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { ENGINES, installed } from './engines.mjs';
-import { keyWaits, linesBefore, windowAt } from './record.mjs';
+import { keyWaits, lastLine, linesBefore, windowAt } from './record.mjs';
 
 const [buildDir, cp852Dump, screenshot] = process.argv.slice(2);
 
@@ -653,6 +653,44 @@ async function aLateModule(engine) {
   await page.close();
 }
 
+// The terminal is never shown without the first screen: not empty, nor half written, nor before
+// the hint under it; also where the module is compiled after the page's scripts have run (a slow
+// machine). What each frame painted is read after it, in a task of its own.
+async function theFirstPaint(engine) {
+  group = 'deal, keys, end';
+  if (!engine.can.init) {
+    left(engine, 'the first paint: its driver cannot run a script before the page\'s');
+    return;
+  }
+  const watch = (last) => {
+    window.kartyasFrames = [];
+    const look = () => {
+      const box = document.getElementById('terminal');
+      const rows = box && box.querySelector('.xterm-rows');
+      if (rows && getComputedStyle(box).opacity !== '0') {
+        const text = rows.textContent.replace(/\u00a0/g, ' ');
+        window.kartyasFrames.push([text.includes(last),
+          document.getElementById('status').textContent !== '']);
+      }
+      if (window.kartyasFrames.length < 20) requestAnimationFrame(() => setTimeout(look, 0));
+    };
+    requestAnimationFrame(() => setTimeout(look, 0));
+  };
+  const late = () => Object.defineProperty(window, 'kartyasModule', { get: () => undefined, set: () => {} });
+  for (const [what, init] of [['as the page opens', ''], ['with the module compiled late', late]]) {
+    const page = await engine.open(fromDisk('kartyas.html'), {
+      init: `(${watch})(${JSON.stringify(lastLine(1))});${init ? `(${init})();` : ''}`,
+    });
+    await waitForStep(page, 1);
+    await until(page, () => window.kartyasFrames.length >= 20);
+    const frames = await page.evaluate(() => window.kartyasFrames);
+    check(`${what}: the terminal shown`, frames.length > 0);
+    check(`${what}: never without the first screen and the hint under it`,
+      frames.every(([screen, hint]) => screen && hint), JSON.stringify(frames.slice(0, 5)));
+    await page.close();
+  }
+}
+
 // A page saved with "Save page as, complete" (its document as it stands) opens with one fresh
 // terminal; a pen's tap is a key as a finger's is; once the program has ended, keys are no
 // longer kept.
@@ -1009,6 +1047,7 @@ for (const name of wanted) {
     await messagesThatSayWhy(engine);
     await savedPenAndEnd(engine);
     await aLateModule(engine);
+    await theFirstPaint(engine);
     await errorReports(engine);
   } catch (e) {
     check('the engine ran every check', false, String(e && e.stack ? e.stack : e));

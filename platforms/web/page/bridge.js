@@ -12,6 +12,10 @@ function makeTerminal() {
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: 16,
   });
+  // Not seen until the program's first screen is written (firstScreenShown): a visitor never
+  // sees an empty terminal first, however long the program takes to start. Transparent, not
+  // hidden: laid out and measured as it opens, and its keyboard input takes the focus.
+  box.style.opacity = '0';
   terminal.open(box);
   // What a key does, as the keyboard input's description.
   terminal.textarea.setAttribute('aria-describedby', 'status');
@@ -25,18 +29,22 @@ keys = keyQueue();
 const announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
-// What waits for the first screen, in a task of its own once it is drawn: the terminal's reader
-// support (its rows in the accessibility tree), which costs about as much as opening the
-// terminal, and the hint, which reads the page's style. Until then there is nothing to read, and
-// reading the style would lay the page out once more before the terminal is first drawn. A
-// program that has ended by then has said so instead of the hint.
+// The first screen, written: the terminal is shown with it, and the hint under it, in the frame
+// that draws it (the terminal draws its rows in an animation frame of its own, asked for here
+// again, in case it has drawn them already), so that the page's first full paint is its largest.
+// What waits for it, in a task of its own once it is drawn: the terminal's reader support (its
+// rows in the accessibility tree), which costs about as much as opening the terminal; until then
+// there is nothing to read. A program that has ended by then has said so instead of the hint.
 function firstScreenShown() {
   if (shown) return;
   shown = true;
-  afterPaint(function () {
+  const drawn = term.onRender(function () {
+    drawn.dispose();
+    box.style.opacity = '';
     if (!ended) say(hint());
-    readable(term);
+    afterPaint(function () { readable(term); });
   });
+  term.refresh(0, term.rows - 1);
 }
 
 window.kartyasPage = {

@@ -35,6 +35,7 @@ function cannotStart(cause) {
     why = 'hiba történt';
   }
   say('A program nem tudott elindulni: ' + why + '.');
+  box.style.opacity = '';
   document.body.setAttribute('data-failed', text);
 }
 // A host whose policy allows the scripts but refuses the page's styles: the program runs, but
