@@ -424,7 +424,8 @@ plant "Alt+letter typed without the focus goes in plain" web platforms/web/page/
   "    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {" \
   "    if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {"
 plant "a tap is no key" web platforms/web/page/keys.js \
-  "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" ''
+  "    keys.push([13]);
+  });" "  });"
 plant "a tap beside the terminal is no key" web platforms/web/page/keys.js \
   "  document.addEventListener('pointerup', function (e) {" "  box.addEventListener('pointerup', function (e) {"
 plant "a phone's terminal 80 columns by 25 rows" web platforms/web/page/layout.js \
@@ -434,8 +435,29 @@ plant "the cursor drawn as a background, which automatic dark mode darkens" web 
 plant "a frame not shown taken for refused styles" web-firefox platforms/web/page/status.js \
   "  return margin !== '' && margin !== '8px';" "  return margin !== '8px';"
 plant "a pen's tap is no key" web platforms/web/page/keys.js \
-  "    if (e.pointerType === 'touch' || e.pointerType === 'pen') keys.push([13]);" \
-  "    if (e.pointerType === 'touch') keys.push([13]);"
+  "  const touch = function (e) { return e.pointerType === 'touch' || e.pointerType === 'pen'; };" \
+  "  const touch = function (e) { return e.pointerType === 'touch'; };"
+plant "a tap with two fingers two keys" quick platforms/web/page/keys.js \
+  "      return down.size === 0 && tap;" "      return tap;"
+plant "a long press a tap" quick platforms/web/page/keys.js \
+  "      if (moved(e) || e.timeStamp - start >= LONG) tap = false;" "      if (moved(e)) tap = false;"
+plant "a finger that moved still a tap" quick platforms/web/page/keys.js \
+  "      if (down.has(e.pointerId) && moved(e)) tap = false;" ""
+plant "quick taps a double click" web platforms/web/page/keys.js \
+  "    e.preventDefault();  // no mouse events made of it" ""
+plant "a turned phone's font fitted to every column, however small" web platforms/web/page/layout.js \
+  "Math.max(every, Math.min(LEGIBLE, widest))" "every"
+plant "a phone's rows counted in the font it opened with" web platforms/web/page/layout.js \
+  "    const cellHeight = screenBox.offsetHeight / term.rows;" \
+  "    const cellHeight = screenBox.offsetHeight / term.rows * 16 / term.options.fontSize;"
+plant "an empty terminal shown before the first screen" web platforms/web/page/bridge.js \
+  "  box.style.opacity = '0';" ""
+plant "the hint under the terminal a frame after it" web platforms/web/page/bridge.js \
+  "    if (!ended) say(hint());
+    afterPaint(function () { readable(term); });" "    afterPaint(function () {
+      if (!ended) say(hint());
+      readable(term);
+    });"
 plant "a new page announced from where the last one ended" web platforms/web/page/reader.js \
   "    if (params[0] === 2) from = term.buffer.active.baseY;  // the screen cleared: a new page" ''
 plant "an earlier wait's timer left to end a wait for a key" quick platforms/web/page/keys.js \
@@ -447,7 +469,7 @@ plant "AltGr's characters left to the browser" quick platforms/web/page/keys.js 
 plant "F5 taken from the browser" web platforms/web/page/keys.js \
   "  if (k === 'F3' || k === 'F5' || k === 'F6'" "  if (k === 'F3' || k === 'F6'"
 plant "the terminal's reader support never turned on" web platforms/web/page/bridge.js \
-  "    readable(term);" ''
+  "    afterPaint(function () { readable(term); });" ''
 plant "text inserted without a key press typed twice before the reader support is on" web \
   platforms/web/page/keys.js "    if (term.options.screenReaderMode && e.inputType === 'insertText'" \
   "    if (e.inputType === 'insertText'"
