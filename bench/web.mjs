@@ -1,8 +1,9 @@
-// Benchmark of the web page in headless Chromium: its size by part (raw, gzip, brotli), the time
-// from navigation start to the first step's last line on the screen, and the start-up's longest
-// task and total blocking time, each against a page that holds only the same xterm.js writing the
-// same first screen; the renderer's script time during a key wait, and the time from a key press
-// to the next step's text on the screen.
+// Benchmark of the web page in headless Chromium: its size by part (raw, gzip, brotli); at each
+// processor speed, the time from navigation start to the first step's last line on the screen,
+// the largest contentful paint, a key's time at step 1, and the start-up's longest task and total
+// blocking time, each against a page that holds only the same xterm.js writing the same screens;
+// the renderer's script time during a key wait, and the time from a key press to the next step's
+// text on the screen.
 // Needs Chromium and `make web`. Usage: node bench/web.mjs [build/web]; the environment variables
 // KARTYAS_BENCH_THROTTLE, KARTYAS_BENCH_LOADS and KARTYAS_BENCH_BEFORE are described where used.
 import { readFileSync, writeFileSync } from 'node:fs';
