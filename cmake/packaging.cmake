@@ -2,10 +2,11 @@
 # on Linux, a zip with kartyas.exe (and one with its debug data) on Windows, a zip with the page
 # for the web. Every POSIX system installs alike (the program, its manual page, its license terms
 # and notices); Linux's package is Debian's, and a POSIX system without a package format of its
-# own installs and packs nothing. A system that is not POSIX needs a branch of its own; one without
-# is an error, not a package made for another. One version, the project's, names them all, the manual page, the exe's resource and
-# the page. Every package is reproducible bit for bit (release_build.cmake, cpack_config.cmake)
-# and carries the third-party notices and a software bill of materials.
+# own installs but packs nothing. A system that is not POSIX needs a branch of its own; one
+# without is an error, not a package made for another. One version, the project's, names them
+# all, the manual page, the exe's resource and the page. Every package is reproducible bit for
+# bit (release_build.cmake, cpack_config.cmake) and carries the third-party notices and a
+# software bill of materials.
 include(GNUInstallDirs)
 
 if(NOT KARTYAS_POSIX AND NOT KARTYAS_SYSTEM MATCHES "^(web|windows)$")

@@ -282,7 +282,7 @@ __attribute__((noinline)) int recurse_forever(int depth) {
   return g_keep_going ? recurse_forever(depth + 1) + pad[0] : 0;
 }
 
-// An instruction the processor does not know, on each processor.
+// An instruction the processor does not know, on each processor that kProcessor knows.
 void undefined_instruction() {
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("ud2");
@@ -296,8 +296,6 @@ void undefined_instruction() {
   asm volatile("unimp");
 #elif defined(__mips__)
   asm volatile(".word 0xec000000");  // major opcode 073, reserved before MIPS release 6
-#else
-  __builtin_trap();
 #endif
 }
 
@@ -442,6 +440,11 @@ TEST(ErrorStop, AWalkThatCannotLeaveTheFaultGoesOnFromItsLinkRegister) {
                 Runtime::CodeLoc::inside_image(link) == link);
     Runtime::CodeLoc::note_fault_site(fault, nullptr);  // no link register: nothing to go on
     std::printf("%d", Runtime::CodeLoc::inside_image(fault) == fault);
+    // A full walk still has room for the fault's two, and writes nothing past what it was given.
+    Runtime::CodeLoc::note_fault_site(fault, link);
+    void* full[5] = {nullptr, nullptr, nullptr, nullptr, &full};
+    const int filled = walk_from_here(full, 4);
+    std::printf("%d%d%d", filled == 4, full[2] == fault && full[3] == link, full[4] == &full);
     // The walk ending at the fault: here, a walk with room for two frames of its own.
     Runtime::CodeLoc::note_fault_site(nullptr, nullptr);  // no fault: the walk as it is
     void* frames[4];
@@ -453,7 +456,7 @@ TEST(ErrorStop, AWalkThatCannotLeaveTheFaultGoesOnFromItsLinkRegister) {
     std::fflush(stdout);
     _exit(0);
   });
-  EXPECT_EQ(r.out, "11111");
+  EXPECT_EQ(r.out, "11111111");
 }
 #endif
 

@@ -788,9 +788,6 @@ async function phonesHeldAnyWay(engine) {
   const measure = (widest) => {
     const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
     const size = window.kartyasPage.size();
-    const rows = document.querySelector('#terminal .xterm-rows');
-    const cursor = rows.children[window.kartyasPage.cursor()].getBoundingClientRect();
-    const view = window.visualViewport;
     const doc = document.documentElement;
     return {
       font: size.font, columns: size.columns, rows: size.rows,
@@ -800,9 +797,14 @@ async function phonesHeldAnyWay(engine) {
       // The screen's height left blank below the page's last line.
       blank: Math.round(doc.clientHeight -
         document.getElementById('version').getBoundingClientRect().bottom),
-      cursorInView: cursor.top >= view.offsetTop - 1 &&
-        cursor.bottom <= view.offsetTop + view.height + 1,
     };
+  };
+  // The cursor's row within what the visitor sees of the page.
+  const cursorShown = () => {
+    const rows = document.querySelector('#terminal .xterm-rows');
+    const r = rows.children[window.kartyasPage.cursor()].getBoundingClientRect();
+    const view = window.visualViewport;
+    return r.top >= view.offsetTop - 1 && r.bottom <= view.offsetTop + view.height + 1;
   };
   const phones = [[390, 844], [360, 800], [412, 915], [320, 568], [768, 1024]];
   for (const [narrow, long] of phones) {
@@ -842,19 +844,14 @@ async function phonesHeldAnyWay(engine) {
         await page.press('x');
         check(`${what} ${posture}: the next step shown`, await waitForScreen(page, at(step)));
         // The cursor's row is brought into view once the step is drawn.
-        await until(page, (widest) => {
-          const rows = document.querySelector('#terminal .xterm-rows');
-          const r = rows.children[window.kartyasPage.cursor()].getBoundingClientRect();
-          const view = window.visualViewport;
-          return r.top >= view.offsetTop - 1 && r.bottom <= view.offsetTop + view.height + 1;
-        }, WIDEST);
+        const cursorInView = await until(page, cursorShown);
         const got = await page.evaluate(measure, WIDEST);
         if (view.width >= 360) {
           check(`${what} ${posture}: 12 pixels or more`, got.font >= 12, JSON.stringify(got));
         }
         check(`${what} ${posture}: the widest line on the screen`,
           got.left >= 0 && got.widestRight <= got.width + 1, JSON.stringify(got));
-        check(`${what} ${posture}: the latest step's cursor row in view`, got.cursorInView,
+        check(`${what} ${posture}: the latest step's cursor row in view`, cursorInView,
           JSON.stringify(got));
       }
       await page.close();

@@ -98,7 +98,6 @@ function tapGesture() {
     return Math.abs(e.clientX - at.x) > SLOP || Math.abs(e.clientY - at.y) > SLOP;
   };
   return {
-    touching: function () { return down.size > 0; },
     down: function (e) {
       if (down.size === 0) {
         tap = true;

@@ -275,19 +275,21 @@ void on_fault(int sig, siginfo_t* info, void* context) {
   g_handler(code, pc);
 }
 
+#if defined(__ARM_EABI__) && !defined(__aarch64__)
 // 32-bit ARM divides in the compiler's library, which calls one of these two on a division by
 // zero. The library's own raise SIGFPE, which then comes from inside raise(): a signal that
 // cannot be told from one any process sends, at a location in the C library. Ours report the
 // division where it was made: they are reached by a branch, so their return address is the
 // division's return site in its caller.
-[[maybe_unused]] void division_by_zero(const void* at) {
+void division_by_zero(const void* at) {
   if (g_handler == nullptr) {
-    raise(SIGFPE);  // what the library's own do, before the handler is in place or after it
+    raise(SIGFPE);  // what the library's own do, before the handler is in place
     return;
   }
   g_in_fault = true;
   g_handler(kDivisionByZero, at);
 }
+#endif
 
 }  // namespace
 
