@@ -594,8 +594,8 @@ plant "the notices installed as they are, not compressed" quick cmake/packaging.
   '                ${PROJECT_SOURCE_DIR}/doc/THIRD-PARTY-NOTICES ${KARTYAS_SBOM}'
 plant "no unwinding tables where the compiler leaves them out" armhf CMakeLists.txt \
   '                                                 -fasynchronous-unwind-tables)' ')'
-plant "ARM's division by zero left to the compiler's library" armhf runtime/os/posix/os.cpp \
-  '#if defined(__ARM_EABI__) && !defined(__aarch64__)' '#if 0'
+plant "ARM's division by zero reported as another arithmetic fault" armhf runtime/os/posix/os.cpp \
+  '  g_handler(kDivisionByZero, at);' '  g_handler(kFloatingPointError, at);'
 plant "a walk stuck at the fault not carried on from the link register" quick \
   runtime/os/posix/codeloc.cpp \
   '  const bool stuck = at + 1 >= walk.count;' '  const bool stuck = at + 1 > walk.count;'
