@@ -468,6 +468,26 @@ plant "AltGr's characters left to the browser" quick platforms/web/page/keys.js 
   '  if (e.ctrlKey && !e.altKey) {' '  if (e.ctrlKey) {'
 plant "F5 taken from the browser" web platforms/web/page/keys.js \
   "  if (k === 'F3' || k === 'F5' || k === 'F6'" "  if (k === 'F3' || k === 'F6'"
+plant "a new run takes no keys" web platforms/web/page/bridge.js "  keys.open();
+  term.focus();
+  run();" "  term.focus();
+  run();"
+plant "the Enter that starts a new run dealt in it as well" web platforms/web/page/bridge.js \
+  "      e.preventDefault();
+      return false;" "      return false;"
+plant "an Enter held down from the run before starts a new one" web platforms/web/page/bridge.js \
+  "e.key === 'Enter' && !e.repeat && " "e.key === 'Enter' && "
+plant "Enter during a run starts it again" web platforms/web/page/bridge.js \
+  "  if (!over || startFailed) return false;" "  if (startFailed) return false;"
+plant "the button and the end's status left in the new run" web platforms/web/page/bridge.js \
+  "  again.hidden = true;
+  document.body.removeAttribute('data-status');" ""
+plant "a new run on the old run's terminal" web platforms/web/page/bridge.js "  term.reset();
+" ""
+plant "a new run on the old run's instance" web platforms/web/page/bridge.js \
+  "  program = settings();" "  program = program || settings();"
+plant "the button never shown" web platforms/web/page/status.js "    again.hidden = false;
+" ""
 plant "the terminal's reader support never turned on" web platforms/web/page/bridge.js \
   "    afterPaint(function () { readable(term); });" ''
 plant "text inserted without a key press typed twice before the reader support is on" web \

@@ -313,7 +313,7 @@ async function browsersOwnKeys(engine) {
           { key, keyCode, bubbles: true, cancelable: true, ...mods });
         Object.defineProperty(ev, 'keyCode', { value: keyCode });
         if (!target.dispatchEvent(ev)) out.push(`${name} cancelled (${where})`);
-        if (Module.kartyas.keysWaiting() > 0) out.push(`${name} typed (${where})`);
+        if (window.kartyasPage.program().kartyas.keysWaiting() > 0) out.push(`${name} typed (${where})`);
       }
     }
     return out;
@@ -717,7 +717,89 @@ async function savedPenAndEnd(engine) {
   equals('the rest of a whole run ends it', await waitForStatus(page), endLine(0));
   await page.type('k'.repeat(200));
   await sleep(300);
-  equals('keys after the end are not kept', await page.evaluate(() => Module.kartyas.keysWaiting()), 0);
+  equals('keys after the end are not kept', await page.evaluate(() => window.kartyasPage.program().kartyas.keysWaiting()), 0);
+  await page.close();
+}
+
+// Once a run has ended, Enter or the button under the status line starts a new one in place,
+// as a new process would: from its first screen, the same deal, on a terminal made new, with no
+// key typed after the end, a new instance of the module and its memory, the module compiled
+// once. An Enter held down from the run before, or any other key, starts nothing.
+const countCompiles = () => {
+  const compile = WebAssembly.compile;
+  window.compiles = 0;
+  WebAssembly.compile = function () {
+    window.compiles++;
+    return compile.apply(this, arguments);
+  };
+};
+async function dealingAgain(engine) {
+  group = 'deal again';
+  const page = await engine.open(fromDisk('kartyas.html'), { init: engine.can.init ? countCompiles : null });
+  const offered = () => page.evaluate(() => {
+    const again = document.getElementById('again');
+    return !again.hidden && again.getBoundingClientRect().height > 0;
+  });
+  const fresh = () => page.evaluate(() => [document.getElementById('status').textContent,
+    document.body.hasAttribute('data-status'), document.getElementById('again').hidden,
+    document.activeElement.classList.contains('xterm-helper-textarea')]);
+  const announced = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll('#announce > p'), (p) => p.textContent));
+  const said = linesBefore(1).map((l) => l.replace(/^\f/, '').replace(/ +$/, '')).filter((l) => l !== '');
+  const wholeRun = async (what) => {
+    await page.type('x'.repeat(WHOLE - 1));
+    equals(`${what}: a whole run ends it with status 0`, await waitForStatus(page), endLine(0));
+    equals(`${what}: the closing page`, await rows(page), closingPage);
+    check(`${what}: once it has ended, a new deal is offered`, await offered());
+  };
+
+  // Every line the terminal holds, its history as well as its screen.
+  const history = () => page.evaluate(() =>
+    Array.from({ length: 1100 }, (_, y) => window.kartyasPage.line(y)).join('\n').trimEnd());
+  check('step 1 shown', await waitForStep(page, 1));
+  const opened = await history();
+  check('no new deal is offered during a run', !await offered());
+  await pressAndSee(page, 'Enter during a run deals the next card', () => page.press('Enter'), 2);
+  await wholeRun('the first run');
+  await page.evaluate(() => { window.firstRun = window.kartyasPage.program(); });
+  await page.evaluate(() => document.querySelector('.xterm-helper-textarea').dispatchEvent(
+    new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', keyCode: 13, repeat: true,
+      bubbles: true, cancelable: true })));
+  await page.type('kkk');
+  await sleep(300);
+  equals('an Enter held down from the run, and other keys, start nothing', [await rows(page),
+    await page.evaluate(() => document.body.getAttribute('data-status'))], [closingPage, '0']);
+
+  await page.press('Enter');
+  check('Enter: a new run from its first screen, no key typed after the end kept for it',
+    await waitForStep(page, 1));
+  await sleep(150);
+  equals('the new run waits at step 1', await rows(page), windowAfter(1));
+  equals('the new run\'s terminal holds what a page just opened holds: nothing of the run before',
+    await history(), opened);
+  await statusSaid(page);
+  equals('the new run: the hint, no end, no button, the keys to the terminal', await fresh(),
+    [HINT, false, true, true]);
+  check('the new run has a new instance of the module, with memory of its own', await page.evaluate(() =>
+    window.kartyasPage.program() !== window.firstRun &&
+    window.kartyasPage.program().HEAPU8.buffer !== window.firstRun.HEAPU8.buffer));
+  if (engine.can.init) equals('the module was compiled once', await page.evaluate(() => window.compiles), 1);
+  for (let i = 0; i < 40 && JSON.stringify(await announced()) !== JSON.stringify(said); i++) await sleep(50);
+  equals('the new run\'s opening page and step 1 announced again', await announced(), said);
+  await pressAndSee(page, 'the new run deals the same cards', () => page.press('x'), 2);
+  await wholeRun('the new run');
+
+  const at = await page.evaluate(() => {
+    const r = document.getElementById('again').getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  });
+  await page.click(at[0], at[1]);
+  check('the button: a new run from its first screen', await waitForStep(page, 1));
+  await statusSaid(page);
+  equals('after the button: the hint, no end, no button, the keys to the terminal', await fresh(),
+    [HINT, false, true, true]);
+  await pressAndSee(page, 'after the button, a key deals the next card', () => page.press('x'), 2);
+  await noMessages(page, 'runs dealt again');
   await page.close();
 }
 
@@ -894,6 +976,17 @@ async function touches(engine) {
   equals('and select nothing, in the page or the terminal', await page.evaluate(() =>
     [window.getSelection().toString(), document.querySelectorAll('#terminal .xterm-selection *').length]),
   ['', 0]);
+  // At the end, a tap on the terminal is no new run (one tap too many would start one); a tap on
+  // the button is.
+  for (let step = 5; step <= WHOLE; step++) await page.tap('#terminal');
+  equals('a phone: taps to the end end it', await waitForStatus(page), endLine(0));
+  await page.tap('#terminal');
+  await settle();
+  equals('a tap on the terminal after the end starts nothing', await rows(page), at(WHOLE));
+  await page.tap('#again');
+  check('a tap on the button: a new run from its first screen', await waitForScreen(page, at(1)));
+  await settle();
+  equals('and no step dealt by the tap', await rows(page), at(1));
   await page.close();
 }
 
@@ -960,8 +1053,9 @@ async function errorReports(engine) {
   const codePage = await page.evaluate(() => {
     const out = [];
     for (let c = 0; c < 256; c++) {
-      const p = Module._kartyas_probe_cp852(c);
-      const bytes = Module.HEAPU8.subarray(p + 1, p + 1 + Module.HEAPU8[p]);
+      const m = window.kartyasPage.program();
+      const p = m._kartyas_probe_cp852(c);
+      const bytes = m.HEAPU8.subarray(p + 1, p + 1 + m.HEAPU8[p]);
       out.push(Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join(''));
     }
     return out;
@@ -981,7 +1075,7 @@ async function errorReports(engine) {
     const trace = shown.slice(3).filter((row) => row !== '');
     check(`#${name}: back-trace lines only, at most 9`,
       trace.length <= 9 && trace.every((row) => /^ {2}\$[0-9A-F]{8}$/.test(row)), JSON.stringify(trace));
-    const marks = await page.evaluate(() => [0, 1].map((i) => Module._kartyas_probe_mark(i)));
+    const marks = await page.evaluate(() => [0, 1].map((i) => window.kartyasPage.program()._kartyas_probe_mark(i)));
     if (name === 'range' && first && marks[0] !== 0) {
       // The failing call stands a few bytes after the mark in the same function.
       const near = (at, mark) => at > mark && at - mark < 64;
@@ -1043,6 +1137,7 @@ for (const name of wanted) {
     await aHostThatRefuses(engine);
     await messagesThatSayWhy(engine);
     await savedPenAndEnd(engine);
+    await dealingAgain(engine);
     await aLateModule(engine);
     await theFirstPaint(engine);
     await errorReports(engine);

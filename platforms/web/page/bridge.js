@@ -19,7 +19,17 @@ function makeTerminal() {
   terminal.open(box);
   // What a key does, as the keyboard input's description.
   terminal.textarea.setAttribute('aria-describedby', 'status');
-  terminal.attachCustomKeyEventHandler(function (e) { return !browsersKey(e); });
+  terminal.attachCustomKeyEventHandler(function (e) {
+    if (browsersKey(e)) return false;
+    // Enter once the program has ended: a new run. Not a key held down from the run before, and
+    // not a key of the new run (no keypress made of it).
+    if (e.type === 'keydown' && e.key === 'Enter' && !e.repeat && !e.ctrlKey && !e.altKey &&
+        !e.metaKey && !e.shiftKey && dealAgain()) {
+      e.preventDefault();
+      return false;
+    }
+    return true;
+  });
   return terminal;
 }
 
@@ -56,6 +66,8 @@ window.kartyasPage = {
   line: lineText,
   size: function () { return { columns: term.cols, rows: term.rows, font: term.options.fontSize }; },
   cursor: function () { return term.buffer.active.cursorY; },
+  // The run's module object: what the program's script made of it.
+  program: function () { return program; },
 };
 
 // At a key wait: everything written is on the screen; it is announced and kept in view, once the
@@ -68,41 +80,73 @@ function waiting() {
   });
 }
 
-// What the program reaches of the page (runtime/os/web/os.cpp, platforms/web/choose.cpp).
-window.Module = {
-  // The module compile.js compiled, instantiated with the program's script's imports; where it
-  // was refused, the visitor is told why. What the program does once it runs (it starts inside
-  // receive) is no failure to start: its errors and its end go where they always go.
-  instantiateWasm: window.kartyasCompiled && function (imports, receive) {
-    const module = window.kartyasModule;
-    if (module) {
-      // Compiled already: the program starts as soon as this script has run, before the
-      // terminal is first drawn. It starts in a promise's callback, as it would after a wait,
-      // so that its errors reach the page as they always do (an engine may hide an error thrown
-      // in a page's script from the page's error handler).
-      const instance = new WebAssembly.Instance(module, imports);
-      Promise.resolve().then(function () { receive(instance, module); });
+// ---- A run of the program: a new instance of its module (compiled once, compile.js), with
+// what it reaches of the page (runtime/os/web/os.cpp, platforms/web/choose.cpp).
+function settings() {
+  return {
+    // The module compile.js compiled, instantiated with the program's script's imports; where it
+    // was refused, the visitor is told why. What the program does once it runs (it starts inside
+    // receive) is no failure to start: its errors and its end go where they always go.
+    instantiateWasm: window.kartyasCompiled && function (imports, receive) {
+      const module = window.kartyasModule;
+      if (module) {
+        // Compiled already: the program starts as soon as this script has run, before the
+        // terminal is first drawn. It starts in a promise's callback, as it would after a wait,
+        // so that its errors reach the page as they always do (an engine may hide an error
+        // thrown in a page's script from the page's error handler).
+        const instance = new WebAssembly.Instance(module, imports);
+        Promise.resolve().then(function () { receive(instance, module); });
+        return {};
+      }
+      window.kartyasCompiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          return [instance, module];
+        });
+      }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);
       return {};
-    }
-    window.kartyasCompiled.then(function (module) {
-      return WebAssembly.instantiate(module, imports).then(function (instance) {
-        return [instance, module];
-      });
-    }).then(function (ready) { receive(ready[0], ready[1]); }, cannotStart);
-    return {};
-  },
-  kartyas: {
-    write: function (bytes) { term.write(bytes); },
-    columns: function () { return term.cols; },
-    rows: function () { return term.rows; },
-    keysWaiting: keys.waiting,
-    takeKeys: keys.take,
-    waitKeys: function (ms) { return keys.wait(ms, waiting); },
-    end: end,
-  },
-  print: function (text) { console.log(text); },
-  // A start that failed has been told in the status line: not again in the console.
-  printErr: function (text) { if (!startFailed) console.error(text); },
-  onAbort: function (what) { if (!Module.calledRun) cannotStart(what); },
-  onExit: function (status) { end(status); },
-};
+    },
+    kartyas: {
+      write: function (bytes) { term.write(bytes); },
+      columns: function () { return term.cols; },
+      rows: function () { return term.rows; },
+      keysWaiting: keys.waiting,
+      takeKeys: keys.take,
+      waitKeys: function (ms) { return keys.wait(ms, waiting); },
+      end: end,
+    },
+    print: function (text) { console.log(text); },
+    // A start that failed has been told in the status line: not again in the console.
+    printErr: function (text) { if (!startFailed) console.error(text); },
+    onAbort: function (what) { if (!program.calledRun) cannotStart(what); },
+    onExit: function (status) { end(status); },
+  };
+}
+function run() {
+  if (typeof kartyasProgram !== 'function') {
+    cannotStart('the program\'s script did not run');
+    return;
+  }
+  program = settings();
+  // A start that failed rejects the run's promise as well: told by onAbort or cannotStart.
+  kartyasProgram(program).catch(function () {});
+}
+
+// Once the end has been told: a new run in place, on a terminal made new, as a new process would
+// start (the keys typed after the end are not kept for it). True where it started.
+function dealAgain() {
+  if (!over || startFailed) return false;
+  over = false;
+  ended = false;
+  shown = false;
+  again.hidden = true;
+  document.body.removeAttribute('data-status');
+  say('');
+  term.reset();
+  keys.open();
+  term.focus();
+  run();
+  return true;
+}
+again.addEventListener('click', dealAgain);
+
+run();

@@ -10,12 +10,14 @@ const statusLine = document.getElementById('status');
 const versionLine = document.getElementById('version');
 const announcement = document.getElementById('announce');
 const notice = document.getElementById('nostart');
+const again = document.getElementById('again');
 box.textContent = '';
 announcement.textContent = '';
 document.body.removeAttribute('data-status');
 document.body.removeAttribute('data-failed');
 // Hidden by the script as well as by the page's style, which a host's policy may refuse.
 notice.hidden = true;
+again.hidden = true;
 // The error report's back-trace is read from the browser's stack traces: all of them.
 Error.stackTraceLimit = 100;
 
@@ -34,11 +36,13 @@ const FRAMED_HINT = 'Kattintson vagy koppintson a terminálra, és bármely bill
 
 // What the parts share, set as the page starts (bridge.js) and ends (status.js).
 let term = null;  // the terminal (xterm.js)
+let program = null;  // the program's run: the module object its script made for it (bridge.js)
 let keys = null;  // the key bytes the program has not taken yet (keys.js)
 let ended = false;  // the program has ended, or could not start
 let startFailed = false;  // it could not start: the status line has said why
 let activated = !framed;  // the keys go to the terminal (in a frame: once the visitor has clicked)
 let shown = false;  // the first screen has been shown (the program's first wait, or its end)
+let over = false;  // the end has been told: a new run may start (dealAgain)
 
 // Once the next frame is drawn: the terminal draws in an animation frame, and what the page asks
 // for here comes after it, in a task of its own.

@@ -72,6 +72,8 @@ function keyQueue() {
         if (ms >= 0) timer = setTimeout(wake, ms);
       });
     },
+    // A new run takes keys again.
+    open: function () { closed = false; },
     close: function () {
       closed = true;
       chunks = [];

@@ -11,6 +11,8 @@ function end(status) {
   term.write('', function () {
     say('A program véget ért, kilépési kód: ' + status + '.');
     document.body.setAttribute('data-status', String(status));
+    over = true;
+    again.hidden = false;
     firstScreenShown();
   });
 }
@@ -64,15 +66,15 @@ function isExit(e) {
 }
 function onError(e) {
   if (isExit(e) || startFailed) return true;
-  if (ended || !Module.calledRun) return false;
+  if (ended || !program || !program.calledRun) return false;
   const stack = String(e && e.stack ? e.stack : '');
   const message = String(e && e.message ? e.message : e);
   try {
     // The program's own stack is gone with the trap: the report starts from its top again.
-    Module.stackRestore(Module._emscripten_stack_get_base());
-    Module.kartyasWasmFrames(stack).forEach(function (f) { Module._kartyas_fault_frame(f); });
-    Module.stringToUTF8(message, Module._kartyas_trap_message(), 256);
-    Module._kartyas_trap(e instanceof RangeError ? 1 : 0);
+    program.stackRestore(program._emscripten_stack_get_base());
+    program.kartyasWasmFrames(stack).forEach(function (f) { program._kartyas_fault_frame(f); });
+    program.stringToUTF8(message, program._kartyas_trap_message(), 256);
+    program._kartyas_trap(e instanceof RangeError ? 1 : 0);
   } catch (x) {
     if (!isExit(x)) end('?');
   }
