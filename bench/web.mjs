@@ -35,7 +35,9 @@ const xtermJs = scriptInAscii(readFileSync(path.join(xtermDir, 'lib', 'xterm.js'
   .replace(/\/\/# sourceMappingURL=[^\n]*\n?$/, ''));
 const xtermCss = styleInAscii(readFileSync(path.join(xtermDir, 'css', 'xterm.css'), 'utf8'));
 const wasmText = /<script type="application\/octet-stream" id="program">([^<]*)<\/script>/.exec(page)[1];
-const programScript = page.slice(page.lastIndexOf('<script>') + 8, page.lastIndexOf('</script>'));
+// The program's script and the page's, the two scripts after the footer.
+const programScript = page.slice(page.indexOf('</footer>')).split('<script>').slice(1)
+  .map((s) => s.slice(0, s.indexOf('</script>'))).join('');
 for (const [name, text] of [['xterm.js', xtermJs], ['its style sheet', xtermCss]]) {
   if (!page.includes(text)) throw new Error(`${pageFile}: ${name} is not in the page as npm installed it`);
 }

@@ -488,6 +488,11 @@ plant "a new run on the old run's instance" web platforms/web/page/bridge.js \
   "  program = settings();" "  program = program || settings();"
 plant "the button never shown" web platforms/web/page/status.js "    again.hidden = false;
 " ""
+plant "the line under the terminal in 14 pixels on a phone" web platforms/web/page/layout.js \
+  "    statusLine.style.fontSize = Math.min(14, term.options.fontSize) + 'px';" ""
+plant "a phone's rows counted with the line under the terminal in its first size" web \
+  platforms/web/page/layout.js "    lineUnder();
+    const cellWidth" "    const cellWidth"
 plant "the terminal's reader support never turned on" web platforms/web/page/bridge.js \
   "    afterPaint(function () { readable(term); });" ''
 plant "text inserted without a key press typed twice before the reader support is on" web \

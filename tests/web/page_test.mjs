@@ -27,7 +27,7 @@ const windowAfter = (wait) => windowAt(wait, 25);
 const WHOLE = keyWaits;
 const closingPage = windowAfter(WHOLE);
 const endLine = (status) => `A program véget ért, kilépési kód: ${status}.`;
-const HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
+const HINT = 'Bármely billentyű vagy koppintás: a következő lap.';
 const FRAMED_HINT = 'Kattintson vagy koppintson a terminálra, és bármely billentyű a következő ' +
   'lapot osztja.';
 
@@ -165,7 +165,7 @@ async function theDealFromDisk(engine) {
   check('the terminal has the focus when the page opens',
     await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')));
   equals('the line under the terminal tells what to do', await statusSaid(page),
-    'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.');
+    'Bármely billentyű vagy koppintás: a következő lap.');
   if (screenshot && engine.name === 'chromium') await page.screenshot(screenshot);
 
   await pressAndSee(page, 'a letter counts one', () => page.press('a'), 2);
@@ -694,6 +694,46 @@ async function theFirstPaint(engine) {
 // A page saved with "Save page as, complete" (its document as it stands) opens with one fresh
 // terminal; a pen's tap is a key as a finger's is; once the program has ended, keys are no
 // longer kept.
+// The page's largest paint is the terminal, not the line under it: on phones held either way,
+// where the engine lays a page out as a phone's (a coarse pointer), and with a mouse. Read from
+// the engine's own reports of its largest paint, where it makes them, once the first screen and
+// the hint are drawn; which element is largest is a matter of sizes, not of time.
+async function theLargestPaint(engine) {
+  group = 'deal, keys, end';
+  // Each report read as it comes: an element the terminal has drawn anew since is no longer
+  // named by its report.
+  const watch = () => {
+    if (!PerformanceObserver.supportedEntryTypes.includes('largest-contentful-paint')) return;
+    window.kartyasLargest = [false, 'none'];
+    new PerformanceObserver((list) => {
+      const e = list.getEntries().pop();
+      window.kartyasLargest = e.element ? [e.element.closest('#terminal') !== null,
+        `${e.element.tagName}#${e.element.id}: ${e.element.textContent.slice(0, 30)}`] : [false, 'none'];
+    }).observe({ type: 'largest-contentful-paint', buffered: true });
+  };
+  const largest = () => window.kartyasLargest || null;
+  const views = [[1280, 720, false], [412, 823, true], [360, 800, true], [320, 568, true],
+    [390, 844, true], [844, 390, true]];
+  if (!engine.can.init) {
+    left(engine, 'the largest paint: its driver cannot run a script before the page\'s');
+    return;
+  }
+  for (const [w, h, touch] of views) {
+    const page = await engine.open(fromDisk('kartyas.html'), { width: w, height: h, touch, init: watch });
+    await statusSaid(page);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+    const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+    const got = coarse === touch ? await page.evaluate(largest) : null;
+    await page.close();
+    if (got === null) {
+      left(engine, `the largest paint at ${w}x${h}: ${coarse === touch ? 'the engine does not report it' :
+        'its driver gives no coarse pointer'}`);
+      continue;
+    }
+    check(`${w}x${h}${touch ? ', a touch screen' : ''}: the page's largest paint is the terminal`, got[0], got[1]);
+  }
+}
+
 async function savedPenAndEnd(engine) {
   group = 'deal, keys, end';
   let page = await engine.open(fromDisk('kartyas.html'));
@@ -1140,6 +1180,7 @@ for (const name of wanted) {
     await dealingAgain(engine);
     await aLateModule(engine);
     await theFirstPaint(engine);
+    await theLargestPaint(engine);
     await errorReports(engine);
   } catch (e) {
     check('the engine ran every check', false, String(e && e.stack ? e.stack : e));

@@ -40,21 +40,28 @@ const announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
 // The first screen, written: the terminal is shown with it, and the hint under it, in the frame
-// that draws it (the terminal draws its rows in an animation frame of its own, asked for here
-// again, in case it has drawn them already), so that the page's first full paint is its largest.
-// What waits for it, in a task of its own once it is drawn: the terminal's reader support (its
-// rows in the accessibility tree), which costs about as much as opening the terminal; until then
-// there is nothing to read. A program that has ended by then has said so instead of the hint.
+// that draws it (the terminal draws its rows in an animation frame of its own, asked for by the
+// writing; where it has drawn them already, asked for again), so that the page's first full
+// paint is its largest. Drawn again needlessly, its rows would be new elements, painted a frame
+// later: the page's largest paint a frame later. What waits for it, in a task of its own once it
+// is drawn: the terminal's reader support (its rows in the accessibility tree), which costs
+// about as much as opening the terminal; until then there is nothing to read. A program that has
+// ended by then has said so instead of the hint.
 function firstScreenShown() {
   if (shown) return;
   shown = true;
+  let done = false;
   const drawn = term.onRender(function () {
     drawn.dispose();
+    done = true;
     box.style.opacity = '';
     if (!ended) say(hint());
     afterPaint(function () { readable(term); });
   });
-  term.refresh(0, term.rows - 1);
+  // After the terminal's own frame callback, where it has one: asked for before this one.
+  requestAnimationFrame(function () {
+    if (!done) term.refresh(0, term.rows - 1);
+  });
 }
 
 window.kartyasPage = {

@@ -30,7 +30,7 @@ const framed = (function () {
     return true;
   }
 })();
-const HINT = 'Bármely billentyű (érintőképernyőn egy koppintás) a következő lapot osztja.';
+const HINT = 'Bármely billentyű vagy koppintás: a következő lap.';
 const FRAMED_HINT = 'Kattintson vagy koppintson a terminálra, és bármely billentyű a következő ' +
   'lapot osztja.';
 

@@ -40,10 +40,11 @@ function sizeToWindow(term) {
     const r = room();
     const perFont = screenBox.offsetWidth / term.cols / term.options.fontSize;
     term.options.fontSize = Math.max(MIN, Math.min(MAX, Math.floor(r.width / (perFont * WIDEST))));
+    lineUnder();
     const cellWidth = screenBox.offsetWidth / term.cols;
     const cellHeight = screenBox.offsetHeight / term.rows;
     const cols = Math.max(WIDEST, Math.min(80, Math.floor(r.width / cellWidth)));
-    const rows = Math.max(25, Math.floor(r.height / cellHeight));
+    const rows = Math.max(25, Math.floor(room().height / cellHeight));
     term.resize(cols, rows);
   }
   // The font for the window's width now, from the terminal's width as drawn (a cell is whole
@@ -59,8 +60,16 @@ function sizeToWindow(term) {
       term.options.fontSize = next;
     }
   }
+  // The line under the terminal in the terminal's own size, 14 pixels at most: on a phone it
+  // reads as the terminal does, and is never a larger paint than the terminal's rows.
+  function lineUnder() {
+    statusLine.style.fontSize = Math.min(14, term.options.fontSize) + 'px';
+  }
   function resized() {
-    if (touchScreen) fit();
+    if (touchScreen) {
+      fit();
+      lineUnder();
+    }
     cursorInView(term);
   }
   // With a mouse, the cursor is on the top row until the program writes: in view already.
