@@ -36,8 +36,9 @@ const xtermJs = scriptInAscii(readFileSync(path.join(xtermDir, 'lib', 'xterm.js'
 const xtermCss = styleInAscii(readFileSync(path.join(xtermDir, 'css', 'xterm.css'), 'utf8'));
 const wasmText = /<script type="application\/octet-stream" id="program">([^<]*)<\/script>/.exec(page)[1];
 // The program's script and the page's, the two scripts after the footer.
-const programScript = page.slice(page.indexOf('</footer>')).split('<script>').slice(1)
-  .map((s) => s.slice(0, s.indexOf('</script>'))).join('');
+const scripts = page.slice(page.indexOf('</footer>')).split('<script>').slice(1)
+  .map((s) => s.slice(0, s.indexOf('</script>')));
+const programScript = scripts.join('');
 for (const [name, text] of [['xterm.js', xtermJs], ['its style sheet', xtermCss]]) {
   if (!page.includes(text)) throw new Error(`${pageFile}: ${name} is not in the page as npm installed it`);
 }
@@ -48,7 +49,8 @@ const parts = [
   ['  its bytes', Buffer.from(wasmText, 'base64')],
   ['the program\'s and the page\'s scripts', programScript],
   ['the page (HTML, styles, compile.js)',
-    page.replace(xtermJs, '').replace(xtermCss, '').replace(wasmText, '').replace(programScript, '')],
+    scripts.reduce((rest, script) => rest.replace(script, ''),
+      page.replace(xtermJs, '').replace(xtermCss, '').replace(wasmText, ''))],
 ];
 const sizes = (b) => {
   const buf = Buffer.isBuffer(b) ? b : Buffer.from(b);
