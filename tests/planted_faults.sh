@@ -458,6 +458,8 @@ plant "the hint under the terminal a frame after it" web platforms/web/page/brid
       if (!ended) say(hint());
       readable(term);
     });"
+plant "the footer seen before the first screen" web platforms/web/page.html \
+  "  .opening #version { visibility: hidden; }" ""
 plant "a new page announced from where the last one ended" web platforms/web/page/reader.js \
   "    if (params[0] === 2) from = term.buffer.active.baseY;  // the screen cleared: a new page" ''
 plant "an earlier wait's timer left to end a wait for a key" quick platforms/web/page/keys.js \

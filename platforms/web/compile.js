@@ -4,8 +4,9 @@
 // text (the element #program). window.kartyasCompiled is the promise of the module, or null
 // where there is no WebAssembly (the page then says so).
 'use strict';
-// Scripts run: the notice that they are refused is not laid out even once.
-document.documentElement.classList.add('started');
+// Scripts run: the notice that they are refused is not laid out even once; the page is opening
+// (page/bridge.js shows it whole with the program's first screen).
+document.documentElement.classList.add('started', 'opening');
 window.kartyasCompiled = null;
 if (typeof WebAssembly === 'object') {
   window.kartyasCompiled = new Promise(function (resolve) {

@@ -653,8 +653,8 @@ async function aLateModule(engine) {
   await page.close();
 }
 
-// The terminal is never shown without the first screen: not empty, nor half written, nor before
-// the hint under it; also where the module is compiled after the page's scripts have run (a slow
+// The terminal and the footer are never shown without the first screen: not empty, nor half
+// written, nor before the hint under it; also where the module is compiled after the page's scripts have run (a slow
 // machine). What each frame painted is read after it, in a task of its own.
 async function theFirstPaint(engine) {
   group = 'deal, keys, end';
@@ -662,15 +662,20 @@ async function theFirstPaint(engine) {
     left(engine, 'the first paint: its driver cannot run a script before the page\'s');
     return;
   }
+  // Each frame in which the terminal or the footer is seen: the first screen, the hint under
+  // it, the terminal and the footer seen.
   const watch = (last) => {
     window.kartyasFrames = [];
     const look = () => {
       const box = document.getElementById('terminal');
       const rows = box && box.querySelector('.xterm-rows');
-      if (rows && getComputedStyle(box).opacity !== '0') {
-        const text = rows.textContent.replace(/\u00a0/g, ' ');
+      const footer = document.getElementById('version');
+      const terminalSeen = rows !== null && getComputedStyle(box).opacity !== '0';
+      const footerSeen = footer !== null && getComputedStyle(footer).visibility !== 'hidden';
+      if (terminalSeen || footerSeen) {
+        const text = rows ? rows.textContent.replace(/\u00a0/g, ' ') : '';
         window.kartyasFrames.push([text.includes(last),
-          document.getElementById('status').textContent !== '']);
+          document.getElementById('status').textContent !== '', terminalSeen, footerSeen]);
       }
       if (window.kartyasFrames.length < 20) requestAnimationFrame(() => setTimeout(look, 0));
     };
@@ -685,8 +690,8 @@ async function theFirstPaint(engine) {
     await until(page, () => window.kartyasFrames.length >= 20);
     const frames = await page.evaluate(() => window.kartyasFrames);
     check(`${what}: the terminal shown`, frames.length > 0);
-    check(`${what}: never without the first screen and the hint under it`,
-      frames.every(([screen, hint]) => screen && hint), JSON.stringify(frames.slice(0, 5)));
+    check(`${what}: the page never seen without the first screen and the hint under it`,
+      frames.every((f) => f.every((seen) => seen)), JSON.stringify(frames.slice(0, 5)));
     await page.close();
   }
 }
@@ -723,6 +728,8 @@ async function theLargestPaint(engine) {
     await statusSaid(page);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
     const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+    // An engine may report a paint some time after it (Firefox).
+    if (coarse === touch) await until(page, () => window.kartyasLargest && window.kartyasLargest[0]);
     const got = coarse === touch ? await page.evaluate(largest) : null;
     await page.close();
     if (got === null) {

@@ -39,8 +39,8 @@ keys = keyQueue();
 const announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
-// The first screen, written: the terminal is shown with it, and the hint under it, in the frame
-// that draws it (the terminal draws its rows in an animation frame of its own, asked for by the
+// The first screen, written: the terminal is shown with it, the hint under it and the footer, in
+// the frame that draws it (the terminal draws its rows in an animation frame of its own, asked for by the
 // writing; where it has drawn them already, asked for again), so that the page's first full
 // paint is its largest. Drawn again needlessly, its rows would be new elements, painted a frame
 // later: the page's largest paint a frame later. What waits for it, in a task of its own once it
@@ -55,6 +55,7 @@ function firstScreenShown() {
     drawn.dispose();
     done = true;
     box.style.opacity = '';
+    document.documentElement.classList.remove('opening');
     if (!ended) say(hint());
     afterPaint(function () { readable(term); });
   });

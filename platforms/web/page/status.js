@@ -38,6 +38,7 @@ function cannotStart(cause) {
   }
   say('A program nem tudott elindulni: ' + why + '.');
   box.style.opacity = '';
+  document.documentElement.classList.remove('opening');
   document.body.setAttribute('data-failed', text);
 }
 // A host whose policy allows the scripts but refuses the page's styles: the program runs, but
