@@ -87,14 +87,18 @@ const probe = (stepOne) => {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) window.kartyasBench.tasks.push([e.startTime, e.duration]);
   }).observe({ type: 'longtask', buffered: true });
+  // A text counts once it is seen: in the terminal's rows, the terminal not transparent (the page
+  // keeps it so until the first screen is drawn).
   const look = () => {
     const rows = document.querySelector('.xterm-rows');
-    if (rows === null) return;
+    const box = document.getElementById('terminal');
+    if (rows === null || (box !== null && getComputedStyle(box).opacity === '0')) return;
     const text = rows.textContent.replace(/\u00a0/g, ' ');
     const bench = window.kartyasBench;
     for (const t of bench.watch) if (!bench.shown[t] && text.includes(t)) bench.shown[t] = performance.now();
   };
-  new MutationObserver(look).observe(document, { subtree: true, childList: true, characterData: true });
+  new MutationObserver(look).observe(document, { subtree: true, childList: true, characterData: true,
+    attributes: true, attributeFilter: ['style'] });
 };
 
 // Without the address bar's pop-ups, which headless Chromium keeps in a renderer of their own: on
