@@ -77,8 +77,9 @@ const probe = (stepOne) => {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
       const el = e.element;
+      // An element taken out of the page before the report is read is no longer named.
       const what = el ? el.id ? `#${el.id}` : el.className ? `.${String(el.className).split(' ')[0]}` :
-        el.tagName.toLowerCase() : '?';
+        el.tagName.toLowerCase() : 'an element removed since';
       const inTerminal = el !== null && el.closest('#terminal') !== null;
       window.kartyasBench.lcp = { t: e.startTime, what: inTerminal ? `the terminal (${what})` : what };
     }

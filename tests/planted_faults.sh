@@ -454,10 +454,10 @@ plant "an empty terminal shown before the first screen" web platforms/web/page/b
   "  box.style.opacity = '0';" ""
 plant "the hint under the terminal a frame after it" web platforms/web/page/bridge.js \
   "    if (!ended) say(hint());
-    afterPaint(function () { readable(term); });" "    afterPaint(function () {
-      if (!ended) say(hint());
-      readable(term);
-    });"
+    // Not in the task" "    afterPaint(function () { if (!ended) say(hint()); });
+    // Not in the task"
+equivalent "the reader support in the task just after the first paint" \
+  "the page's largest paint is then the rows the reader support draws anew, some 250 ms later at a quarter of the processor's speed: a matter of time, which bench/web.mjs's largest paint against step 1 shows"
 plant "the footer seen before the first screen" web platforms/web/page.html \
   "  .opening #version { visibility: hidden; }" ""
 plant "a new page announced from where the last one ended" web platforms/web/page/reader.js \
@@ -496,7 +496,7 @@ plant "a phone's rows counted with the line under the terminal in its first size
   platforms/web/page/layout.js "    lineUnder();
     const cellWidth" "    const cellWidth"
 plant "the terminal's reader support never turned on" web platforms/web/page/bridge.js \
-  "    afterPaint(function () { readable(term); });" ''
+  "    afterPaint(function () { afterPaint(function () { readable(term); }); });" ''
 plant "text inserted without a key press typed twice before the reader support is on" web \
   platforms/web/page/keys.js "    if (term.options.screenReaderMode && e.inputType === 'insertText'" \
   "    if (e.inputType === 'insertText'"

@@ -705,15 +705,17 @@ async function theFirstPaint(engine) {
 // the hint are drawn; which element is largest is a matter of sizes, not of time.
 async function theLargestPaint(engine) {
   group = 'deal, keys, end';
-  // Each report read as it comes: an element the terminal has drawn anew since is no longer
-  // named by its report.
+  // Each report read as it comes. A report names no element where the element has left the
+  // page since (the reader support draws the terminal's rows anew just after the first screen):
+  // the hint and the footer never leave it, so such an element was a row of the terminal.
   const watch = () => {
     if (!PerformanceObserver.supportedEntryTypes.includes('largest-contentful-paint')) return;
     window.kartyasLargest = [false, 'none'];
     new PerformanceObserver((list) => {
       const e = list.getEntries().pop();
       window.kartyasLargest = e.element ? [e.element.closest('#terminal') !== null,
-        `${e.element.tagName}#${e.element.id}: ${e.element.textContent.slice(0, 30)}`] : [false, 'none'];
+        `${e.element.tagName}#${e.element.id}: ${e.element.textContent.slice(0, 30)}`] :
+        [true, `an element since drawn anew, ${e.size} square pixels`];
     }).observe({ type: 'largest-contentful-paint', buffered: true });
   };
   const largest = () => window.kartyasLargest || null;

@@ -39,14 +39,14 @@ keys = keyQueue();
 const announce = announcer(term);
 connectKeys(term, keys);
 sizeToWindow(term);
-// The first screen, written: the terminal is shown with it, the hint under it and the footer, in
-// the frame that draws it (the terminal draws its rows in an animation frame of its own, asked for by the
-// writing; where it has drawn them already, asked for again), so that the page's first full
-// paint is its largest. Drawn again needlessly, its rows would be new elements, painted a frame
-// later: the page's largest paint a frame later. What waits for it, in a task of its own once it
-// is drawn: the terminal's reader support (its rows in the accessibility tree), which costs
-// about as much as opening the terminal; until then there is nothing to read. A program that has
-// ended by then has said so instead of the hint.
+// The first screen, written: the terminal is shown with it, the hint under it and the footer,
+// in the frame that draws it (the terminal draws its rows in an animation frame of its own,
+// asked for by the writing; where it has drawn them already, asked for again), so that the
+// page's first full paint is its largest. Drawn again needlessly, its rows would be new
+// elements, painted a frame later: the page's largest paint a frame later. What waits for it, in
+// a task of its own a frame after it is drawn: the terminal's reader support (its rows in the
+// accessibility tree), which costs about as much as opening the terminal; until then there is
+// nothing to read. A program that has ended by then has said so instead of the hint.
 function firstScreenShown() {
   if (shown) return;
   shown = true;
@@ -57,7 +57,10 @@ function firstScreenShown() {
     box.style.opacity = '';
     document.documentElement.classList.remove('opening');
     if (!ended) say(hint());
-    afterPaint(function () { readable(term); });
+    // Not in the task just after the frame: the reader support draws the rows anew, and rows
+    // taken out before the browser has shown the frame are no longer its largest paint, which
+    // then waits for the new ones.
+    afterPaint(function () { afterPaint(function () { readable(term); }); });
   });
   // After the terminal's own frame callback, where it has one: asked for before this one.
   requestAnimationFrame(function () {
