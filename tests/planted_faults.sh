@@ -480,7 +480,7 @@ plant "the Enter that starts a new run dealt in it as well" web platforms/web/pa
 plant "an Enter held down from the run before starts a new one" web platforms/web/page/bridge.js \
   "e.key === 'Enter' && !e.repeat && " "e.key === 'Enter' && "
 plant "Enter during a run starts it again" web platforms/web/page/bridge.js \
-  "  if (!over || startFailed) return false;" "  if (startFailed) return false;"
+  "  if (again.hidden) return false;" ""
 plant "the button and the end's status left in the new run" web platforms/web/page/bridge.js \
   "  again.hidden = true;
   document.body.removeAttribute('data-status');" ""
@@ -490,6 +490,12 @@ plant "a new run on the old run's instance" web platforms/web/page/bridge.js \
   "  program = settings();" "  program = program || settings();"
 plant "the button never shown" web platforms/web/page/status.js "    again.hidden = false;
 " ""
+plant "a new run's first screen taken for shown already" web platforms/web/page/bridge.js \
+  "  shown = false;
+  again.hidden = true;" "  again.hidden = true;"
+plant "the end's status line left until the new run's first screen" web platforms/web/page/bridge.js \
+  "  say('');
+  term.reset();" "  term.reset();"
 plant "the line under the terminal in 14 pixels on a phone" web platforms/web/page/layout.js \
   "    statusLine.style.fontSize = Math.min(14, term.options.fontSize) + 'px';" ""
 plant "a phone's rows counted with the line under the terminal in its first size" web \

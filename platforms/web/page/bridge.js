@@ -142,11 +142,11 @@ function run() {
   kartyasProgram(program).catch(function () {});
 }
 
-// Once the end has been told: a new run in place, on a terminal made new, as a new process would
-// start (the keys typed after the end are not kept for it). True where it started.
+// Once the end has been told (the button is shown with it): a new run in place, on a terminal
+// made new, as a new process would start (the keys typed after the end are not kept for it).
+// True where it started.
 function dealAgain() {
-  if (!over || startFailed) return false;
-  over = false;
+  if (again.hidden) return false;
   ended = false;
   shown = false;
   again.hidden = true;

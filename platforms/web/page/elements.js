@@ -42,7 +42,6 @@ let ended = false;  // the program has ended, or could not start
 let startFailed = false;  // it could not start: the status line has said why
 let activated = !framed;  // the keys go to the terminal (in a frame: once the visitor has clicked)
 let shown = false;  // the first screen has been shown (the program's first wait, or its end)
-let over = false;  // the end has been told: a new run may start (dealAgain)
 
 // Once the next frame is drawn: the terminal draws in an animation frame, and what the page asks
 // for here comes after it, in a task of its own.

@@ -11,7 +11,6 @@ function end(status) {
   term.write('', function () {
     say('A program véget ért, kilépési kód: ' + status + '.');
     document.body.setAttribute('data-status', String(status));
-    over = true;
     again.hidden = false;
     firstScreenShown();
   });
