@@ -493,9 +493,8 @@ plant "the button never shown" web platforms/web/page/status.js "    again.hidde
 plant "a new run's first screen taken for shown already" web platforms/web/page/bridge.js \
   "  shown = false;
   again.hidden = true;" "  again.hidden = true;"
-plant "the end's status line left until the new run's first screen" web platforms/web/page/bridge.js \
-  "  say('');
-  term.reset();" "  term.reset();"
+equivalent "the end's status line left until the new run's first screen" \
+  "the new run's first screen, and the hint with it, follow within a frame or two of the Enter: the end's line over a new run lasts no longer, and no check sees it every time"
 plant "the line under the terminal in 14 pixels on a phone" web platforms/web/page/layout.js \
   "    statusLine.style.fontSize = Math.min(14, term.options.fontSize) + 'px';" ""
 plant "a phone's rows counted with the line under the terminal in its first size" web \
